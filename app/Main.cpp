@@ -1,0 +1,148 @@
+#include "app/Main.h"
+
+#include "app/Application.h"
+#include "app/Texts.h"
+#include "core/CommandLine.h"
+#include "core/PathText.h"
+#include "registry/Registry.h"
+#include "registry/RegistryLayout.h"
+
+namespace quellar {
+
+namespace {
+
+constexpr const char* kAllPictures = "*.bmp;*.jpg;*.jpe;*.dib;*.gif;*.png;*.htm";
+constexpr const char* kBitmapAndJpegPictures = "*.bmp;*.jpg;*.jpe;*.dib";
+
+FormDefinition MainFormDefinition() {
+  FormDefinition form;
+  form.bounds = {192, 107, 206, 178};
+  form.caption = texts::kTitle;
+  form.fontName = texts::kFontName;
+  form.fontHeight = -12;
+  form.listBounds = {24, 24, 145, 97};
+  form.listItemHeight = 12;
+  return form;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+TMainForm::TMainForm(TApplication& application, Platform& platform)
+    : FileListBox1(platform.files, platform.locale, kAllPictures), application(application), platform(platform) {}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate() {
+  registry = std::make_unique<TRegistry>(platform.registry);
+  DetectMachineKind();
+  if (ConsumeDeferredApply()) {
+    // The deferred apply itself arrives with the V-machine support.
+    Finish();
+    return;
+  }
+  ListPictures();
+  if (FileListBox1.Count() == 0) {
+    Uninstall();
+  } else if (Register()) {
+    ChooseAndApply();
+  }
+  Finish();
+}
+
+void TMainForm::HandleNeeded() {
+  if (!hasHandle) platform.shell.CreateMainWindow(MainFormDefinition());
+  hasHandle = true;
+  platform.shell.SetListItems(FileListBox1.Items());
+}
+
+void TMainForm::DetectMachineKind() {
+  registry->SetRootKey(RegistryRoot::LocalMachine);
+  registry->OpenKey(layout::kCurrentVersionKey, false);
+  machine = registry->ValueExists(layout::kVersionNumberValue) ? MachineKind::V : MachineKind::N;
+  registry->CloseKey();
+}
+
+bool TMainForm::ConsumeDeferredApply() {
+  if (machine == MachineKind::N) {
+    FileListBox1.SetMask(kBitmapAndJpegPictures);
+    return false;
+  }
+  registry->OpenKey(layout::kRunKey, false);
+  if (!registry->ValueExists(layout::kDeferredApplyValue)) {
+    registry->CloseKey();
+    return false;
+  }
+  registry->DeleteValue(layout::kDeferredApplyValue);
+  registry->CloseKey();
+  return CommandLineArgument(platform.process.CommandLine(), 1) == layout::kDeferredApplyArgument;
+}
+
+void TMainForm::ListPictures() {
+  exePath = platform.process.ModuleFileName();
+  programFolder = ExtractFilePath(exePath, platform.locale);
+  HandleNeeded();
+  FileListBox1.SetDirectory(programFolder);
+  runKey = machine == MachineKind::V ? layout::kRunServicesKey : layout::kRunKey;
+}
+
+void TMainForm::Uninstall() {
+  registry->OpenKey(runKey, false);
+  if (registry->ValueExists(layout::kAutostartValue)) {
+    registry->DeleteValue(layout::kAutostartValue);
+    application.MessageBox(texts::kUninstalled, texts::kTitle, kMbOk);
+  } else {
+    application.MessageBox(texts::kCannotInstall, texts::kTitle, kMbOk);
+  }
+  registry->CloseKey();
+
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kGeneralKey, false);
+  registry->DeleteValue(layout::kLastDateValue);
+  registry->DeleteValue(layout::kLastWallpaperValue);
+  registry->CloseKey();
+}
+
+bool TMainForm::Register() {
+  // The entry is a command line run at every logon: quoted, so that a path with
+  // blanks cannot start C:\Program.exe or the like instead.
+  const std::string autostartCommand = Quoted(exePath);
+  registry->OpenKey(runKey, false);
+  registered = registry->ReadString(layout::kAutostartValue) == autostartCommand;
+  if (!registered) registry->WriteString(layout::kAutostartValue, autostartCommand);
+  registry->CloseKey();
+
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kDesktopKey, true);
+  registry->WriteString(layout::kWallpaperValue, "");
+  registry->CloseKey();
+
+  registry->OpenKey(layout::kGeneralKey, false);
+  if (machine == MachineKind::V) {
+    registry->DeleteValue(layout::kBackupWallpaperValue);
+    registry->DeleteValue(layout::kWallpaperFileTimeValue);
+  }
+  if (registered) {
+    registry->CloseKey();
+    return true;
+  }
+  registry->DeleteValue(layout::kLastDateValue);
+  registry->DeleteValue(layout::kLastWallpaperValue);
+  registry->CloseKey();
+  if (machine == MachineKind::N) return true;
+  application.MessageBox(texts::kInstalledNextStart, texts::kTitle, kMbOk);
+  return false;
+}
+
+void TMainForm::ChooseAndApply() {
+  // The daily picture choice and the applying of the picture plug in here.
+}
+
+void TMainForm::Finish() {
+  registry.reset();
+  application.ShowMainForm = false;
+  application.Terminate();
+}
+
+}  // namespace quellar

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/FileListBox.h"
+#include "platform/Platform.h"
+
+namespace quellar {
+
+class TApplication;
+class TRegistry;
+
+enum class MachineKind { V, N };
+
+// The main window. Its creation handler is the whole job of a run.
+class TMainForm {
+ public:
+  TMainForm(TApplication& application, Platform& platform);
+  ~TMainForm();
+
+  void FormCreate();
+  // Gives the window its screen handle (hidden) and shows the list in it.
+  void HandleNeeded();
+
+  TFileListBox FileListBox1;
+
+ private:
+  void DetectMachineKind();
+  // True when this is the deferred-apply run.
+  bool ConsumeDeferredApply();
+  void ListPictures();
+  void Uninstall();
+  // True when the run goes on to choose and apply a picture.
+  bool Register();
+  void ChooseAndApply();
+  void Finish();
+
+  TApplication& application;
+  Platform& platform;
+  bool hasHandle = false;
+
+  // The run's working values.
+  std::unique_ptr<TRegistry> registry;
+  MachineKind machine = MachineKind::N;
+  std::string exePath;
+  std::string programFolder;
+  std::string runKey;
+  bool registered = false;
+  bool pictureChanged = false;
+  std::string picturePath;
+  std::string kindText;
+};
+
+}  // namespace quellar

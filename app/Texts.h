@@ -1,0 +1,27 @@
+#pragma once
+
+// Every text the program shows, as the CP936 bytes it hands to the system.
+namespace quellar::texts {
+
+constexpr const char* kTitle = "Quellar";
+
+// 卸载成功!
+constexpr const char* kUninstalled = "\xD0\xB6\xD4\xD8\xB3\xC9\xB9\xA6!";
+
+// 不能安装!请把本软件移至图片目录中，再试一次!
+constexpr const char* kCannotInstall =
+    "\xB2\xBB\xC4\xDC\xB0\xB2\xD7\xB0!\xC7\xEB\xB0\xD1\xB1\xBE\xC8\xED\xBC\xFE\xD2\xC6\xD6\xC1"
+    "\xCD\xBC\xC6\xAC\xC4\xBF\xC2\xBC\xD6\xD0\xA3\xAC\xD4\xD9\xCA\xD4\xD2\xBB\xB4\xCE!";
+
+// 安装成功!下次启动才能生效.
+constexpr const char* kInstalledNextStart =
+    "\xB0\xB2\xD7\xB0\xB3\xC9\xB9\xA6!\xCF\xC2\xB4\xCE\xC6\xF4\xB6\xAF\xB2\xC5\xC4\xDC\xC9\xFA"
+    "\xD0\xA7.";
+
+// 安装成功!
+constexpr const char* kInstalled = "\xB0\xB2\xD7\xB0\xB3\xC9\xB9\xA6!";
+
+// 宋体 (the main window's font)
+constexpr const char* kFontName = "\xCB\xCE\xCC\xE5";
+
+}  // namespace quellar::texts

@@ -1,0 +1,26 @@
+#include "app/Program.h"
+#include "platform/Platform.h"
+#include "platform/SeededRandom.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Locale.h"
+#include "platform/win32/Win32Process.h"
+#include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Screen.h"
+#include "platform/win32/Win32WindowShell.h"
+#include "platform/win32/WindowsSupport.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  quellar::Win32Registry registry;
+  quellar::Win32FileSystem files;
+  quellar::Win32Process process;
+  quellar::Win32Screen screen;
+  quellar::Win32Desktop desktop;
+  quellar::Win32Clock clock;
+  quellar::Win32Locale locale;
+  quellar::SeededRandom random;
+  quellar::Win32WindowShell shell(instance);
+  quellar::Platform platform{registry, files, process, screen, desktop, clock, locale, random, shell};
+  return quellar::RunProgram(platform);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace quellar {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Today's local date in the user's short date format.
+  virtual std::string TodayShortDate() = 0;
+  // Milliseconds since midnight, UTC.
+  virtual uint32_t UtcMillisecondsOfDay() = 0;
+};
+
+}  // namespace quellar

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace quellar {
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  // Sets the wallpaper for the running session only: nothing is written to the
+  // user profile and no settings change is announced. The outcome is not reported.
+  virtual void SetSessionWallpaper(const std::string& path) = 0;
+};
+
+}  // namespace quellar

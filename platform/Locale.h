@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace quellar {
+
+// The system's ANSI code page and the user's collation.
+class Locale {
+ public:
+  virtual ~Locale() = default;
+  virtual bool IsLeadByte(uint8_t byte) const = 0;
+  // Case-insensitive order of the user's locale, as a sorted list box uses it: <0, 0, >0.
+  virtual int CompareText(const std::string& a, const std::string& b) const = 0;
+};
+
+}  // namespace quellar

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/FileSystem.h"
+#include "platform/Locale.h"
+#include "platform/Process.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "platform/Screen.h"
+#include "platform/WindowShell.h"
+
+namespace quellar {
+
+// Every service the program reaches, as one bundle handed to the run.
+struct Platform {
+  Registry& registry;
+  FileSystem& files;
+  Process& process;
+  Screen& screen;
+  Desktop& desktop;
+  Clock& clock;
+  Locale& locale;
+  Random& random;
+  WindowShell& shell;
+};
+
+}  // namespace quellar

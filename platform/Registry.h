@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quellar {
+
+enum class RegistryRoot { CurrentUser, LocalMachine };
+enum class RegistryAccess { Full, ReadOnly };
+enum class RegistryStatus { Ok, NotFound, AccessDenied, Failed };
+
+// Value types, numbered as the Windows registry numbers them.
+enum RegistryType : uint32_t {
+  kRegNone = 0,
+  kRegSz = 1,
+  kRegExpandSz = 2,
+  kRegBinary = 3,
+  kRegDword = 4,
+};
+
+struct RegistryValue {
+  uint32_t type = kRegNone;
+  std::vector<uint8_t> data;
+};
+
+// One open key; destroying it closes the key. Throws nothing.
+class RegistryKey {
+ public:
+  virtual ~RegistryKey() = default;
+  // NotFound when the value cannot be sized (missing); Failed when sizing worked
+  // but the data read did not. `value` is not touched unless Ok.
+  virtual RegistryStatus Query(const std::string& name, RegistryValue& value) = 0;
+  virtual RegistryStatus Set(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) = 0;
+  // NotFound for a missing value; AccessDenied or Failed when the store refuses.
+  virtual RegistryStatus Delete(const std::string& name) = 0;
+};
+
+// The raw registry store. Paths are below the root, without a leading backslash.
+class Registry {
+ public:
+  virtual ~Registry() = default;
+  // NotFound for a missing key, AccessDenied when the key exists but `access` is refused.
+  virtual RegistryStatus Open(RegistryRoot root, const std::string& path, RegistryAccess access,
+                              std::unique_ptr<RegistryKey>& key) = 0;
+  // Opens with full access, creating the key (and missing parents) when absent.
+  virtual RegistryStatus Create(RegistryRoot root, const std::string& path,
+                                std::unique_ptr<RegistryKey>& key) = 0;
+};
+
+}  // namespace quellar

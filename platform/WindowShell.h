@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quellar {
+
+enum MessageBoxFlags : uint32_t {
+  kMbOk = 0x00,
+  kMbIconError = 0x10,
+};
+
+struct Rect {
+  int left, top, width, height;
+};
+
+// What the main window looks like; the shell turns it into a real window.
+struct FormDefinition {
+  Rect bounds;
+  std::string caption;
+  std::string fontName;  // CP936
+  int fontHeight;        // negative: character height in pixels
+  Rect listBounds;
+  int listItemHeight;
+};
+
+// The window system as the application object uses it.
+class WindowShell {
+ public:
+  virtual ~WindowShell() = default;
+  // Creates the main window and its file list, hidden. Idempotent.
+  virtual void CreateMainWindow(const FormDefinition& form) = 0;
+  virtual void SetListItems(const std::vector<std::string>& items) = 0;
+  // Modal; returns when the user dismisses the box.
+  virtual void MessageBox(const std::string& text, const std::string& caption, uint32_t flags) = 0;
+  virtual void PostQuit() = 0;
+  // Shows the main window when asked, then processes messages until quit or until
+  // the main window is closed.
+  virtual void RunMessageLoop(bool showMainWindow) = 0;
+};
+
+}  // namespace quellar

@@ -1,0 +1,118 @@
+#include "platform/memory/MemoryFileSystem.h"
+
+namespace quellar {
+
+namespace {
+
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+
+}  // namespace
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++, starN = n;
+    } else if (starP != std::string::npos) {
+      p = starP + 1, n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::string MemoryFileSystem::Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) c = Fold(c);
+  return folded;
+}
+
+std::string MemoryFileSystem::ParentOf(const std::string& path) {
+  size_t slash = path.rfind('\\');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string MemoryFileSystem::NameOf(const std::string& path) {
+  size_t slash = path.rfind('\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string MemoryFileSystem::FullPath(const std::string& path) const {
+  if (path.size() >= 2 && path[1] == ':') return path;
+  if (!path.empty() && path[0] == '\\') return currentDirectory.substr(0, 2) + path;
+  return currentDirectory + path;
+}
+
+std::vector<DirectoryEntry> MemoryFileSystem::Find(const std::string& pattern) {
+  const std::string full = FullPath(pattern);
+  const std::string folder = Folded(ParentOf(full));
+  const std::string namePattern = NameOf(full);
+  std::vector<DirectoryEntry> found;
+  for (const auto& [key, file] : entries) {
+    if (Folded(ParentOf(file.path)) != folder) continue;
+    const std::string name = NameOf(file.path);
+    bool matches = WildcardMatch(namePattern, name) ||
+                   (!file.shortName.empty() && WildcardMatch(namePattern, file.shortName));
+    if (matches) found.push_back({name, file.attributes});
+  }
+  return found;
+}
+
+bool MemoryFileSystem::SetCurrentDirectory(const std::string& folder) {
+  std::string full = FullPath(folder);
+  if (full.empty() || full.back() != '\\') full += '\\';
+  const bool isRoot = full.size() == 3;
+  if (!isRoot && !Exists(full.substr(0, full.size() - 1))) return false;
+  currentDirectory = full;
+  return true;
+}
+
+bool MemoryFileSystem::FileExists(const std::string& path) {
+  const File* file = nullptr;
+  if (HasWildcard(NameOf(path))) {
+    std::vector<DirectoryEntry> found = Find(path);
+    if (!found.empty()) file = Get(ParentOf(FullPath(path)) + found.front().name);
+  } else {
+    file = Get(path);
+  }
+  return file && !(file->attributes & kAttrDirectory) && file->lastWriteYear >= 1980 && file->lastWriteYear <= 2107;
+}
+
+bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  auto it = entries.find(Folded(FullPath(from)));
+  if (it == entries.end() || Exists(to)) return false;
+  File file = it->second;
+  entries.erase(it);
+  file.path = FullPath(to);
+  file.shortName.clear();
+  entries[Folded(file.path)] = file;
+  return true;
+}
+
+MemoryFileSystem::File& MemoryFileSystem::AddFile(const std::string& path, std::vector<uint8_t> bytes,
+                                                  uint32_t attributes) {
+  const std::string parent = ParentOf(path);
+  if (parent.size() > 3 && !Exists(parent.substr(0, parent.size() - 1))) AddFolder(parent.substr(0, parent.size() - 1));
+  File& file = entries[Folded(path)];
+  file.path = path;
+  file.attributes = attributes;
+  file.bytes = std::move(bytes);
+  return file;
+}
+
+void MemoryFileSystem::AddFolder(const std::string& path) { AddFile(path, {}, kAttrDirectory); }
+
+bool MemoryFileSystem::Exists(const std::string& path) const { return Get(path) != nullptr; }
+
+const MemoryFileSystem::File* MemoryFileSystem::Get(const std::string& path) const {
+  auto it = entries.find(Folded(FullPath(path)));
+  return it == entries.end() ? nullptr : &it->second;
+}
+
+}  // namespace quellar

@@ -1,0 +1,48 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace quellar {
+
+// An in-memory volume with the real one's habits: names are case-insensitive,
+// a file may carry a short (8.3) name that searches also match, and files keep a
+// last-write year so that dates outside 1980..2107 can be modelled.
+class MemoryFileSystem : public FileSystem {
+ public:
+  struct File {
+    std::string path;       // full path as created
+    std::string shortName;  // empty when the volume keeps none
+    uint32_t attributes = 0;
+    int lastWriteYear = 2026;
+    std::vector<uint8_t> bytes;
+  };
+
+  std::vector<DirectoryEntry> Find(const std::string& pattern) override;
+  bool SetCurrentDirectory(const std::string& folder) override;
+  bool FileExists(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+
+  // Test set-up and inspection; paths are full paths.
+  File& AddFile(const std::string& path, std::vector<uint8_t> bytes = {}, uint32_t attributes = 0);
+  void AddFolder(const std::string& path);
+  bool Exists(const std::string& path) const;
+  const File* Get(const std::string& path) const;
+  const std::string& CurrentDirectory() const { return currentDirectory; }
+
+ private:
+  std::string FullPath(const std::string& path) const;
+  static std::string Folded(const std::string& text);
+  static std::string ParentOf(const std::string& path);
+  static std::string NameOf(const std::string& path);
+
+  std::map<std::string, File> entries;  // folded full path -> entry (folders too)
+  std::string currentDirectory = "C:\\";
+};
+
+// Windows wildcard match, case-insensitive: "*" any run, "?" any one character.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+}  // namespace quellar

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/Platform.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryRegistry.h"
+#include "platform/memory/MemoryServices.h"
+
+namespace quellar {
+
+// A whole machine in memory, for running the program in tests.
+struct MemoryPlatform {
+  Journal journal;
+  MemoryRegistry registry;
+  MemoryFileSystem files;
+  MemoryProcess process;
+  MemoryScreen screen;
+  MemoryDesktop desktop{journal};
+  MemoryClock clock;
+  MemoryLocale locale;
+  ScriptedRandom random;
+  MemoryWindowShell shell{journal};
+
+  Platform Services() {
+    return Platform{registry, files, process, screen, desktop, clock, locale, random, shell};
+  }
+};
+
+}  // namespace quellar

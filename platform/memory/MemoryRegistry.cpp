@@ -1,0 +1,129 @@
+#include "platform/memory/MemoryRegistry.h"
+
+namespace quellar {
+
+class MemoryRegistry::OpenKey : public RegistryKey {
+ public:
+  OpenKey(MemoryRegistry& store, std::string id, bool writable) : store(store), id(std::move(id)), writable(writable) {}
+
+  RegistryStatus Query(const std::string& name, RegistryValue& value) override {
+    Key* key = Find();
+    if (!key) return RegistryStatus::Failed;
+    auto it = key->values.find(Folded(name));
+    if (it == key->values.end()) return RegistryStatus::NotFound;
+    if (store.failedReads.count(Folded(name))) return RegistryStatus::Failed;
+    value = it->second.second;
+    return RegistryStatus::Ok;
+  }
+
+  RegistryStatus Set(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) override {
+    Key* key = Find();
+    if (!key) return RegistryStatus::Failed;
+    if (!writable || store.refusedWrites.count(Folded(name))) return RegistryStatus::AccessDenied;
+    key->values[Folded(name)] = {name, RegistryValue{type, data}};
+    return RegistryStatus::Ok;
+  }
+
+  RegistryStatus Delete(const std::string& name) override {
+    Key* key = Find();
+    if (!key) return RegistryStatus::Failed;
+    auto it = key->values.find(Folded(name));
+    if (it == key->values.end()) return RegistryStatus::NotFound;
+    if (!writable || store.refusedDeletes.count(Folded(name))) return RegistryStatus::AccessDenied;
+    key->values.erase(it);
+    return RegistryStatus::Ok;
+  }
+
+ private:
+  // A key deleted while open behaves as a failing handle, as on Windows.
+  Key* Find() {
+    auto it = store.keys.find(id);
+    return it == store.keys.end() ? nullptr : &it->second;
+  }
+
+  MemoryRegistry& store;
+  std::string id;
+  bool writable;
+};
+
+std::string MemoryRegistry::Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+std::string MemoryRegistry::KeyId(RegistryRoot root, const std::string& path) {
+  return (root == RegistryRoot::CurrentUser ? "hkcu\\" : "hklm\\") + Folded(path);
+}
+
+RegistryStatus MemoryRegistry::Open(RegistryRoot root, const std::string& path, RegistryAccess access,
+                                    std::unique_ptr<RegistryKey>& key) {
+  auto it = keys.find(KeyId(root, path));
+  if (it == keys.end()) return RegistryStatus::NotFound;
+  bool full = access == RegistryAccess::Full;
+  if (full && it->second.fullAccessDenied) return RegistryStatus::AccessDenied;
+  key = std::make_unique<OpenKey>(*this, it->first, full);
+  return RegistryStatus::Ok;
+}
+
+RegistryStatus MemoryRegistry::Create(RegistryRoot root, const std::string& path, std::unique_ptr<RegistryKey>& key) {
+  if (!KeyExists(root, path)) CreateKey(root, path);
+  return Open(root, path, RegistryAccess::Full, key);
+}
+
+void MemoryRegistry::CreateKey(RegistryRoot root, const std::string& path) {
+  for (size_t end = path.find('\\'); end != std::string::npos; end = path.find('\\', end + 1)) {
+    keys[KeyId(root, path.substr(0, end))];
+  }
+  keys[KeyId(root, path)];
+}
+
+void MemoryRegistry::DeleteKey(RegistryRoot root, const std::string& path) {
+  const std::string id = KeyId(root, path);
+  for (auto it = keys.begin(); it != keys.end();) {
+    bool inside = it->first == id || it->first.compare(0, id.size() + 1, id + "\\") == 0;
+    it = inside ? keys.erase(it) : std::next(it);
+  }
+}
+
+bool MemoryRegistry::KeyExists(RegistryRoot root, const std::string& path) const {
+  return keys.count(KeyId(root, path)) != 0;
+}
+
+void MemoryRegistry::SetValue(RegistryRoot root, const std::string& path, const std::string& name,
+                              RegistryValue value) {
+  CreateKey(root, path);
+  keys[KeyId(root, path)].values[Folded(name)] = {name, std::move(value)};
+}
+
+void MemoryRegistry::SetString(RegistryRoot root, const std::string& path, const std::string& name,
+                               const std::string& text) {
+  std::vector<uint8_t> data(text.begin(), text.end());
+  data.push_back(0);
+  SetValue(root, path, name, RegistryValue{kRegSz, data});
+}
+
+std::optional<RegistryValue> MemoryRegistry::Value(RegistryRoot root, const std::string& path,
+                                                   const std::string& name) const {
+  auto key = keys.find(KeyId(root, path));
+  if (key == keys.end()) return std::nullopt;
+  auto it = key->second.values.find(Folded(name));
+  if (it == key->second.values.end()) return std::nullopt;
+  return it->second.second;
+}
+
+std::optional<std::string> MemoryRegistry::String(RegistryRoot root, const std::string& path,
+                                                  const std::string& name) const {
+  auto value = Value(root, path, name);
+  if (!value || value->type != kRegSz || value->data.empty() || value->data.back() != 0) return std::nullopt;
+  return std::string(value->data.begin(), value->data.end() - 1);
+}
+
+void MemoryRegistry::DenyFullAccess(RegistryRoot root, const std::string& path) {
+  CreateKey(root, path);
+  keys[KeyId(root, path)].fullAccessDenied = true;
+}
+
+}  // namespace quellar

@@ -1,0 +1,50 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/Registry.h"
+
+namespace quellar {
+
+// An in-memory registry with the real one's habits: key paths and value names
+// are case-insensitive, values keep their type and exact bytes, keys can refuse
+// full access, and any named value can refuse writes, deletes or reads.
+class MemoryRegistry : public Registry {
+ public:
+  RegistryStatus Open(RegistryRoot root, const std::string& path, RegistryAccess access,
+                      std::unique_ptr<RegistryKey>& key) override;
+  RegistryStatus Create(RegistryRoot root, const std::string& path, std::unique_ptr<RegistryKey>& key) override;
+
+  // Test set-up and inspection.
+  void CreateKey(RegistryRoot root, const std::string& path);
+  void DeleteKey(RegistryRoot root, const std::string& path);  // with its subkeys
+  bool KeyExists(RegistryRoot root, const std::string& path) const;
+  void SetValue(RegistryRoot root, const std::string& path, const std::string& name, RegistryValue value);
+  void SetString(RegistryRoot root, const std::string& path, const std::string& name, const std::string& text);
+  std::optional<RegistryValue> Value(RegistryRoot root, const std::string& path, const std::string& name) const;
+  // The value's text without its terminating NUL; nullopt when missing or not a string.
+  std::optional<std::string> String(RegistryRoot root, const std::string& path, const std::string& name) const;
+
+  // Faults.
+  void DenyFullAccess(RegistryRoot root, const std::string& path);
+  void RefuseWrite(const std::string& valueName) { refusedWrites.insert(Folded(valueName)); }
+  void RefuseDelete(const std::string& valueName) { refusedDeletes.insert(Folded(valueName)); }
+  void FailRead(const std::string& valueName) { failedReads.insert(Folded(valueName)); }
+
+ private:
+  struct Key {
+    bool fullAccessDenied = false;
+    std::map<std::string, std::pair<std::string, RegistryValue>> values;  // folded name -> (name, value)
+  };
+  class OpenKey;
+
+  static std::string Folded(const std::string& text);
+  static std::string KeyId(RegistryRoot root, const std::string& path);
+
+  std::map<std::string, Key> keys;  // KeyId -> key
+  std::set<std::string> refusedWrites, refusedDeletes, failedReads;
+};
+
+}  // namespace quellar

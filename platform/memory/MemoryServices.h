@@ -1,0 +1,98 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Locale.h"
+#include "platform/Process.h"
+#include "platform/Random.h"
+#include "platform/Screen.h"
+#include "platform/WindowShell.h"
+
+namespace quellar {
+
+// What a run did that a person would see, in the order it happened.
+struct Journal {
+  std::vector<std::string> events;
+};
+
+class MemoryProcess : public Process {
+ public:
+  std::string ModuleFileName() override { return moduleFileName; }
+  std::string CommandLine() override { return commandLine; }
+  std::string moduleFileName = "C:\\Pictures\\Quellar.exe";
+  std::string commandLine = "\"C:\\Pictures\\Quellar.exe\"";
+};
+
+class MemoryScreen : public Screen {
+ public:
+  ScreenSize Size() override { return size; }
+  int BitsPerPixel() override { return bitsPerPixel; }
+  ScreenSize size{1024, 768};
+  int bitsPerPixel = 32;
+};
+
+class MemoryDesktop : public Desktop {
+ public:
+  explicit MemoryDesktop(Journal& journal) : journal(journal) {}
+  void SetSessionWallpaper(const std::string& path) override;
+  std::vector<std::string> wallpapers;
+
+ private:
+  Journal& journal;
+};
+
+class MemoryClock : public Clock {
+ public:
+  std::string TodayShortDate() override { return today; }
+  uint32_t UtcMillisecondsOfDay() override { return millisecondsOfDay; }
+  std::string today = "2026-12-16";
+  uint32_t millisecondsOfDay = 12345678;
+};
+
+// The system code page is CP936.
+class MemoryLocale : public Locale {
+ public:
+  bool IsLeadByte(uint8_t byte) const override { return byte >= 0x81 && byte <= 0xFE; }
+  int CompareText(const std::string& a, const std::string& b) const override;
+};
+
+// Hands out scripted picks (each taken modulo n), then zeros.
+class ScriptedRandom : public Random {
+ public:
+  void Seed(uint32_t seed) override { seeds.push_back(seed); }
+  int Next(int n) override;
+  std::deque<int> picks;
+  std::vector<uint32_t> seeds;
+};
+
+struct ShownMessage {
+  std::string text;
+  std::string caption;
+  uint32_t flags;
+};
+
+class MemoryWindowShell : public WindowShell {
+ public:
+  explicit MemoryWindowShell(Journal& journal) : journal(journal) {}
+  void CreateMainWindow(const FormDefinition& form) override;
+  void SetListItems(const std::vector<std::string>& items) override { listItems = items; }
+  void MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override;
+  void PostQuit() override { quitPosted = true; }
+  void RunMessageLoop(bool showMainWindow) override;
+
+  bool windowCreated = false;
+  int windowsCreated = 0;
+  bool windowShown = false;
+  bool quitPosted = false;
+  FormDefinition form{};
+  std::vector<std::string> listItems;
+  std::vector<ShownMessage> messages;
+
+ private:
+  Journal& journal;
+};
+
+}  // namespace quellar

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/Clock.h"
+
+namespace quellar {
+
+class Win32Clock final : public Clock {
+ public:
+  std::string TodayShortDate() override;
+  uint32_t UtcMillisecondsOfDay() override;
+};
+
+}  // namespace quellar

@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/Desktop.h"
+
+namespace quellar {
+
+class Win32Desktop final : public Desktop {
+ public:
+  void SetSessionWallpaper(const std::string& path) override;
+};
+
+}  // namespace quellar

@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/Registry.h"
+
+namespace quellar {
+
+// The one mapping from a Windows error code (as GetLastError or the Reg*
+// functions return it) to the platform layer's status values.
+RegistryStatus StatusFromWindowsError(unsigned long code);
+
+}  // namespace quellar

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/FileSystem.h"
+
+namespace quellar {
+
+// File search and file operations through the A functions (CP936 paths).
+class Win32FileSystem final : public FileSystem {
+ public:
+  std::vector<DirectoryEntry> Find(const std::string& pattern) override;
+  bool SetCurrentDirectory(const std::string& folder) override;
+  bool FileExists(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+};
+
+}  // namespace quellar

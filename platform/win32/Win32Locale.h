@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/Locale.h"
+
+namespace quellar {
+
+class Win32Locale final : public Locale {
+ public:
+  bool IsLeadByte(uint8_t byte) const override;
+  int CompareText(const std::string& a, const std::string& b) const override;
+};
+
+}  // namespace quellar

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/Process.h"
+
+namespace quellar {
+
+class Win32Process final : public Process {
+ public:
+  std::string ModuleFileName() override;
+  std::string CommandLine() override;
+};
+
+}  // namespace quellar

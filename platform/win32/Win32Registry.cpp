@@ -1,0 +1,71 @@
+#include "platform/win32/Win32Registry.h"
+
+#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Win32Error.h"
+#include "platform/win32/WindowsSupport.h"
+
+#include <utility>
+
+namespace quellar {
+namespace {
+
+class Win32RegistryKey final : public RegistryKey {
+ public:
+  explicit Win32RegistryKey(ScopedRegKey owned) : key(std::move(owned)) {}
+
+  RegistryStatus Query(const std::string& name, RegistryValue& value) override {
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (::RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+      return RegistryStatus::NotFound;
+    std::vector<uint8_t> data(size);
+    if (size > 0) {
+      if (::RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+        return RegistryStatus::Failed;
+      data.resize(size);
+    }
+    value.type = type;
+    value.data = std::move(data);
+    return RegistryStatus::Ok;
+  }
+
+  RegistryStatus Set(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) override {
+    return StatusFromWindowsError(::RegSetValueExA(key.Get(), name.c_str(), 0, type, data.data(),
+                                                   static_cast<DWORD>(data.size())));
+  }
+
+  RegistryStatus Delete(const std::string& name) override {
+    return StatusFromWindowsError(::RegDeleteValueA(key.Get(), name.c_str()));
+  }
+
+ private:
+  ScopedRegKey key;
+};
+
+HKEY RootKey(RegistryRoot root) {
+  return root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+}  // namespace
+
+RegistryStatus Win32Registry::Open(RegistryRoot root, const std::string& path, RegistryAccess access,
+                                   std::unique_ptr<RegistryKey>& key) {
+  const REGSAM sam = access == RegistryAccess::Full ? KEY_ALL_ACCESS : KEY_READ;
+  HKEY opened = nullptr;
+  const LONG result = ::RegOpenKeyExA(RootKey(root), path.c_str(), 0, sam, &opened);
+  if (result != ERROR_SUCCESS) return StatusFromWindowsError(result);
+  key = std::make_unique<Win32RegistryKey>(ScopedRegKey(opened));
+  return RegistryStatus::Ok;
+}
+
+RegistryStatus Win32Registry::Create(RegistryRoot root, const std::string& path,
+                                     std::unique_ptr<RegistryKey>& key) {
+  HKEY created = nullptr;
+  const LONG result = ::RegCreateKeyExA(RootKey(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                        KEY_ALL_ACCESS, nullptr, &created, nullptr);
+  if (result != ERROR_SUCCESS) return StatusFromWindowsError(result);
+  key = std::make_unique<Win32RegistryKey>(ScopedRegKey(created));
+  return RegistryStatus::Ok;
+}
+
+}  // namespace quellar

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/Registry.h"
+
+namespace quellar {
+
+// The Windows registry through the A functions; names and data are CP936 bytes.
+class Win32Registry final : public Registry {
+ public:
+  RegistryStatus Open(RegistryRoot root, const std::string& path, RegistryAccess access,
+                      std::unique_ptr<RegistryKey>& key) override;
+  RegistryStatus Create(RegistryRoot root, const std::string& path,
+                        std::unique_ptr<RegistryKey>& key) override;
+};
+
+}  // namespace quellar

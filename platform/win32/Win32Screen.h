@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/Screen.h"
+
+namespace quellar {
+
+class Win32Screen final : public Screen {
+ public:
+  ScreenSize Size() override;
+  int BitsPerPixel() override;
+};
+
+}  // namespace quellar

@@ -1,0 +1,82 @@
+#include "registry/Registry.h"
+
+#include "core/Exception.h"
+
+namespace quellar {
+
+TRegistry::TRegistry(Registry& store) : store(store) {}
+
+void TRegistry::SetRootKey(RegistryRoot newRoot) {
+  if (newRoot != root) CloseKey();
+  root = newRoot;
+}
+
+bool TRegistry::OpenKey(const std::string& path, bool canCreate) {
+  CloseKey();
+  std::unique_ptr<RegistryKey> key;
+  RegistryStatus status = canCreate ? store.Create(root, path, key)
+                                    : store.Open(root, path, RegistryAccess::Full, key);
+  // Standard users (and every logon run) are refused full access below
+  // HKEY_LOCAL_MACHINE; reading what is there must still work.
+  if (status == RegistryStatus::AccessDenied) {
+    status = store.Open(root, path, RegistryAccess::ReadOnly, key);
+  }
+  if (status != RegistryStatus::Ok) return false;
+  currentKey = std::move(key);
+  return true;
+}
+
+void TRegistry::CloseKey() { currentKey.reset(); }
+
+bool TRegistry::ValueExists(const std::string& name) {
+  RegistryValue value;
+  return currentKey && currentKey->Query(name, value) == RegistryStatus::Ok;
+}
+
+std::string TRegistry::ReadString(const std::string& name) {
+  if (!currentKey) return std::string();
+  RegistryValue value;
+  RegistryStatus status = currentKey->Query(name, value);
+  if (status == RegistryStatus::NotFound) return std::string();
+  if (status != RegistryStatus::Ok) throw ERegistryException("Failed to get data for '" + name + "'");
+  if (value.data.empty()) return std::string();
+  if (value.type != kRegSz && value.type != kRegExpandSz) {
+    throw ERegistryException("Invalid data type for '" + name + "'");
+  }
+  std::string text(value.data.begin(), value.data.end());
+  return text.substr(0, text.find('\0'));
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& text) {
+  std::vector<uint8_t> data(text.begin(), text.end());
+  data.push_back(0);
+  Write(name, kRegSz, data);
+}
+
+void TRegistry::WriteInteger(const std::string& name, int32_t value) {
+  uint32_t bits = static_cast<uint32_t>(value);
+  Write(name, kRegDword,
+        {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+         static_cast<uint8_t>(bits >> 24)});
+}
+
+void TRegistry::WriteBinaryData(const std::string& name, const std::vector<uint8_t>& data) {
+  Write(name, kRegBinary, data);
+}
+
+void TRegistry::DeleteValue(const std::string& name) {
+  if (!currentKey) return;
+  RegistryStatus status = currentKey->Delete(name);
+  if (status == RegistryStatus::Ok || status == RegistryStatus::NotFound) return;
+  // Passing over a refused delete would let an uninstall report success while
+  // the autostart entry stays.
+  if (ValueExists(name)) throw ERegistryException("Failed to delete '" + name + "'");
+}
+
+void TRegistry::Write(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) {
+  if (!currentKey || currentKey->Set(name, type, data) != RegistryStatus::Ok) {
+    throw ERegistryException("Failed to set data for '" + name + "'");
+  }
+}
+
+}  // namespace quellar

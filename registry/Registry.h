@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Registry.h"
+
+namespace quellar {
+
+// The registry accessor: a root and at most one open key. Writes, refused deletes
+// and unreadable values raise ERegistryException; everything else is quiet.
+class TRegistry {
+ public:
+  explicit TRegistry(Registry& store);
+
+  // Closes the open key when the root changes.
+  void SetRootKey(RegistryRoot root);
+  // Opens `path` below the root with full access (creating it when `canCreate`);
+  // where full access to an existing key is refused, opens it read-only.
+  // On failure no key is open.
+  bool OpenKey(const std::string& path, bool canCreate);
+  void CloseKey();
+
+  bool ValueExists(const std::string& name);
+  // Text up to the first NUL; empty for a missing or empty value or no open key.
+  std::string ReadString(const std::string& name);
+  void WriteString(const std::string& name, const std::string& text);
+  void WriteInteger(const std::string& name, int32_t value);
+  void WriteBinaryData(const std::string& name, const std::vector<uint8_t>& data);
+  // Quiet for a missing value or no open key; raises when an existing value stays.
+  void DeleteValue(const std::string& name);
+
+ private:
+  void Write(const std::string& name, uint32_t type, const std::vector<uint8_t>& data);
+
+  Registry& store;
+  RegistryRoot root = RegistryRoot::CurrentUser;
+  std::unique_ptr<RegistryKey> currentKey;
+};
+
+}  // namespace quellar

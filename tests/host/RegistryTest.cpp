@@ -1,0 +1,138 @@
+#include "registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/Exception.h"
+#include "platform/memory/MemoryRegistry.h"
+
+namespace quellar {
+namespace {
+
+constexpr RegistryRoot kHkcu = RegistryRoot::CurrentUser;
+constexpr RegistryRoot kHklm = RegistryRoot::LocalMachine;
+const std::string kKey = "Software\\Test";
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ERegistryException& e) {
+    return e.Message();
+  }
+  return "(nothing raised)";
+}
+
+class RegistryAccessor : public ::testing::Test {
+ protected:
+  MemoryRegistry store;
+  TRegistry registry{store};
+};
+
+struct ReadCase {
+  const char* name;
+  uint32_t type;
+  std::vector<uint8_t> data;
+  std::string expected;
+};
+
+TEST_F(RegistryAccessor, ReadsStringsUpToTheirFirstNul) {
+  const ReadCase cases[] = {
+      {"sz", kRegSz, {'a', 'b', 0}, "ab"},
+      {"sz without nul", kRegSz, {'a', 'b'}, "ab"},
+      {"embedded nul", kRegSz, {'a', 0, 'b', 0}, "a"},
+      {"expand sz stays unexpanded", kRegExpandSz, {'%', 'X', '%', 0}, "%X%"},
+      {"size 0 of any type", kRegDword, {}, ""},
+      {"empty sz", kRegSz, {0}, ""},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.SetValue(kHkcu, kKey, "V", {c.type, c.data});
+    ASSERT_TRUE(registry.OpenKey(kKey, false));
+    EXPECT_EQ(registry.ReadString("V"), c.expected);
+    registry.CloseKey();
+  }
+}
+
+TEST_F(RegistryAccessor, MissingValuesAndMissingKeysReadEmpty) {
+  EXPECT_FALSE(registry.OpenKey(kKey, false));
+  EXPECT_EQ(registry.ReadString("V"), "");
+  EXPECT_FALSE(registry.ValueExists("V"));
+  registry.DeleteValue("V");  // no key open: quiet
+
+  store.CreateKey(kHkcu, kKey);
+  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  EXPECT_EQ(registry.ReadString("V"), "");
+  EXPECT_FALSE(registry.ValueExists("V"));
+  registry.DeleteValue("V");  // missing value: quiet
+}
+
+TEST_F(RegistryAccessor, RaisesTheExactMessagesWithTheValueName) {
+  store.SetValue(kHkcu, kKey, "Number", {kRegDword, {1, 0, 0, 0}});
+  store.SetString(kHkcu, kKey, "Unreadable", "x");
+  store.FailRead("Unreadable");
+  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  EXPECT_EQ(MessageOf([&] { registry.ReadString("Number"); }), "Invalid data type for 'Number'");
+  EXPECT_EQ(MessageOf([&] { registry.ReadString("Unreadable"); }), "Failed to get data for 'Unreadable'");
+
+  store.RefuseWrite("Quellar");
+  EXPECT_EQ(MessageOf([&] { registry.WriteString("Quellar", "x"); }), "Failed to set data for 'Quellar'");
+  registry.CloseKey();
+  EXPECT_EQ(MessageOf([&] { registry.WriteInteger("GeneralFlags", 1); }), "Failed to set data for 'GeneralFlags'");
+  EXPECT_EQ(MessageOf([&] { registry.WriteBinaryData("ShellState", {1}); }), "Failed to set data for 'ShellState'");
+}
+
+TEST_F(RegistryAccessor, WritesTypesAndExactBytes) {
+  ASSERT_TRUE(registry.OpenKey(kKey, true));  // created when missing
+  registry.WriteString("Empty", "");
+  registry.WriteString("Text", "\xCE\xD2");
+  registry.WriteInteger("Flags", 1);
+  registry.WriteBinaryData("Blob", {0x1C, 0, 0});
+  EXPECT_EQ(store.Value(kHkcu, kKey, "Empty")->data, std::vector<uint8_t>({0}));
+  EXPECT_EQ(store.Value(kHkcu, kKey, "Empty")->type, kRegSz);
+  EXPECT_EQ(store.Value(kHkcu, kKey, "Text")->data, std::vector<uint8_t>({0xCE, 0xD2, 0}));
+  EXPECT_EQ(store.Value(kHkcu, kKey, "Flags")->type, kRegDword);
+  EXPECT_EQ(store.Value(kHkcu, kKey, "Flags")->data, std::vector<uint8_t>({1, 0, 0, 0}));
+  EXPECT_EQ(store.Value(kHkcu, kKey, "Blob")->type, kRegBinary);
+  EXPECT_EQ(store.Value(kHkcu, kKey, "Blob")->data, std::vector<uint8_t>({0x1C, 0, 0}));
+}
+
+TEST_F(RegistryAccessor, OpensReadOnlyWhereFullAccessIsRefused) {
+  store.SetString(kHklm, kKey, "Quellar", "x");
+  store.DenyFullAccess(kHklm, kKey);
+  registry.SetRootKey(kHklm);
+  for (bool canCreate : {false, true}) {
+    ASSERT_TRUE(registry.OpenKey(kKey, canCreate));
+    EXPECT_TRUE(registry.ValueExists("Quellar"));
+    EXPECT_EQ(registry.ReadString("Quellar"), "x");
+    EXPECT_EQ(MessageOf([&] { registry.WriteString("Quellar", "y"); }), "Failed to set data for 'Quellar'");
+    // A refused delete of a value that is there must not look like success.
+    EXPECT_EQ(MessageOf([&] { registry.DeleteValue("Quellar"); }), "Failed to delete 'Quellar'");
+    registry.DeleteValue("Missing");
+    registry.CloseKey();
+  }
+  EXPECT_EQ(store.String(kHklm, kKey, "Quellar"), "x");
+}
+
+TEST_F(RegistryAccessor, ChangingTheRootClosesTheOpenKey) {
+  store.SetString(kHkcu, kKey, "V", "cu");
+  store.SetString(kHklm, kKey, "V", "lm");
+  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  registry.SetRootKey(kHkcu);  // same root: stays open
+  EXPECT_EQ(registry.ReadString("V"), "cu");
+  registry.SetRootKey(kHklm);
+  EXPECT_EQ(registry.ReadString("V"), "");
+  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  EXPECT_EQ(registry.ReadString("V"), "lm");
+}
+
+TEST_F(RegistryAccessor, AFailedOpenLeavesNoKeyOpen) {
+  store.SetString(kHkcu, kKey, "V", "x");
+  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  EXPECT_FALSE(registry.OpenKey("Software\\Missing", false));
+  EXPECT_EQ(registry.ReadString("V"), "");
+  EXPECT_EQ(MessageOf([&] { registry.WriteString("V", "y"); }), "Failed to set data for 'V'");
+}
+
+}  // namespace
+}  // namespace quellar

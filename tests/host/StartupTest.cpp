@@ -1,0 +1,229 @@
+// Whole runs of the program against an in-memory machine->
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/Program.h"
+#include "app/Texts.h"
+#include "platform/memory/MemoryPlatform.h"
+#include "registry/RegistryLayout.h"
+
+namespace quellar {
+namespace {
+
+constexpr RegistryRoot kHkcu = RegistryRoot::CurrentUser;
+constexpr RegistryRoot kHklm = RegistryRoot::LocalMachine;
+const std::string kFolder = "C:\\My Pics\\";
+const std::string kExe = kFolder + "Quellar.exe";
+const std::string kQuotedExe = "\"" + kExe + "\"";
+
+enum class Kind { V, N };
+enum class Entry { None, Quoted, Unquoted, OtherCase, OtherFolder };
+
+class Startup : public ::testing::Test {
+ protected:
+  void SetUpMachine(Kind kind) {
+    machine->registry.CreateKey(kHklm, layout::kRunKey);
+    if (kind == Kind::V) {
+      machine->registry.SetString(kHklm, layout::kCurrentVersionKey, layout::kVersionNumberValue, "4.10.2222");
+      machine->registry.CreateKey(kHklm, layout::kRunServicesKey);
+    } else {
+      machine->registry.CreateKey(kHklm, layout::kCurrentVersionKey);
+    }
+    machine->process.moduleFileName = kExe;
+    machine->process.commandLine = kQuotedExe;
+    machine->files.AddFile(kExe);
+    // A choice record and the shell's own wallpaper values from earlier runs.
+    for (const char* name : {layout::kLastDateValue, layout::kLastWallpaperValue, layout::kBackupWallpaperValue,
+                             layout::kWallpaperFileTimeValue}) {
+      machine->registry.SetString(kHkcu, layout::kGeneralKey, name, "old");
+    }
+    machine->registry.SetString(kHkcu, layout::kDesktopKey, layout::kWallpaperValue, "C:\\old.bmp");
+  }
+
+  void SetEntry(Kind kind, Entry entry) {
+    const std::string texts[] = {"", kQuotedExe, kExe, "\"c:\\my pics\\quellar.exe\"", "\"C:\\Elsewhere\\Quellar.exe\""};
+    if (entry != Entry::None) machine->registry.SetString(kHklm, RunKey(kind), layout::kAutostartValue, texts[int(entry)]);
+  }
+
+  static std::string RunKey(Kind kind) { return kind == Kind::V ? layout::kRunServicesKey : layout::kRunKey; }
+
+  std::optional<std::string> Entry(Kind kind) { return machine->registry.String(kHklm, RunKey(kind), layout::kAutostartValue); }
+  std::optional<std::string> General(const char* name) { return machine->registry.String(kHkcu, layout::kGeneralKey, name); }
+  std::optional<std::string> DesktopWallpaper() {
+    return machine->registry.String(kHkcu, layout::kDesktopKey, layout::kWallpaperValue);
+  }
+  bool DeferredEntryLeft() { return machine->registry.Value(kHklm, layout::kRunKey, layout::kDeferredApplyValue).has_value(); }
+
+  std::vector<std::string> MessageTexts() {
+    std::vector<std::string> texts;
+    for (const ShownMessage& m : machine->shell.messages) texts.push_back(m.text);
+    return texts;
+  }
+
+  void Run() {
+    Platform services = machine->Services();
+    EXPECT_EQ(RunProgram(services), 0);
+  }
+
+  std::unique_ptr<MemoryPlatform> machine = std::make_unique<MemoryPlatform>();
+};
+
+struct Scenario {
+  const char* name;
+  Kind kind;
+  bool pictures;
+  Entry entry;
+  bool deferredEntry;
+  const char* argument;
+  std::vector<std::string> messages;
+  std::optional<std::string> entryAfter;
+  bool recordErased;       // LastDate and LastWallpaper
+  bool shellValuesErased;  // BackupWallpaper and WallpaperFileTime
+  bool wallpaperEmptied;
+};
+
+const std::optional<std::string> kNoEntry;
+
+const Scenario kScenarios[] = {
+    {"N first install", Kind::N, true, Entry::None, false, "", {}, kQuotedExe, true, false, true},
+    {"N regular run", Kind::N, true, Entry::Quoted, false, "", {}, kQuotedExe, false, false, true},
+    {"N entry from an older unquoted install", Kind::N, true, Entry::Unquoted, false, "", {}, kQuotedExe, true, false, true},
+    {"N entry in other letter case", Kind::N, true, Entry::OtherCase, false, "", {}, kQuotedExe, true, false, true},
+    {"N moved to another folder", Kind::N, true, Entry::OtherFolder, false, "", {}, kQuotedExe, true, false, true},
+    {"N uninstall", Kind::N, false, Entry::Quoted, false, "", {texts::kUninstalled}, kNoEntry, true, false, false},
+    {"N uninstall of a foreign entry", Kind::N, false, Entry::OtherFolder, false, "", {texts::kUninstalled}, kNoEntry, true, false, false},
+    {"N nothing to install", Kind::N, false, Entry::None, false, "", {texts::kCannotInstall}, kNoEntry, true, false, false},
+    {"N ignores /temp", Kind::N, true, Entry::Quoted, false, "/temp", {}, kQuotedExe, false, false, true},
+    {"V first install", Kind::V, true, Entry::None, false, "", {texts::kInstalledNextStart}, kQuotedExe, true, true, true},
+    {"V regular run", Kind::V, true, Entry::Quoted, false, "", {}, kQuotedExe, false, true, true},
+    {"V re-registers in other case", Kind::V, true, Entry::OtherCase, false, "", {texts::kInstalledNextStart}, kQuotedExe, true, true, true},
+    {"V uninstall", Kind::V, false, Entry::Quoted, false, "", {texts::kUninstalled}, kNoEntry, true, false, false},
+    {"V nothing to install", Kind::V, false, Entry::None, false, "", {texts::kCannotInstall}, kNoEntry, true, false, false},
+    {"V pending apply without argument", Kind::V, true, Entry::Quoted, true, "", {}, kQuotedExe, false, true, true},
+    {"V pending apply with /TEMP", Kind::V, true, Entry::Quoted, true, "/TEMP", {}, kQuotedExe, false, true, true},
+    {"V /temp without pending apply", Kind::V, true, Entry::Quoted, false, "/temp", {}, kQuotedExe, false, true, true},
+    {"V deferred-apply run", Kind::V, true, Entry::Quoted, true, "/temp", {}, kQuotedExe, false, false, false},
+};
+
+TEST_F(Startup, RegistersUninstallsAndTellsTheUser) {
+  for (const Scenario& s : kScenarios) {
+    SCOPED_TRACE(s.name);
+    machine = std::make_unique<MemoryPlatform>();
+    SetUpMachine(s.kind);
+    SetEntry(s.kind, s.entry);
+    if (s.pictures) machine->files.AddFile(kFolder + "sea.jpg");
+    if (s.deferredEntry) {
+      machine->registry.SetString(kHklm, layout::kRunKey, layout::kDeferredApplyValue, kQuotedExe + " /temp");
+    }
+    if (*s.argument) machine->process.commandLine = kQuotedExe + " " + s.argument;
+
+    Run();
+
+    EXPECT_EQ(MessageTexts(), s.messages);
+    for (const ShownMessage& m : machine->shell.messages) EXPECT_EQ(m.flags, kMbOk);
+    for (const ShownMessage& m : machine->shell.messages) EXPECT_EQ(m.caption, "Quellar");
+    EXPECT_EQ(Entry(s.kind), s.entryAfter);
+    EXPECT_FALSE(DeferredEntryLeft());
+    EXPECT_EQ(General(layout::kLastDateValue).has_value(), !s.recordErased);
+    EXPECT_EQ(General(layout::kLastWallpaperValue).has_value(), !s.recordErased);
+    EXPECT_EQ(General(layout::kBackupWallpaperValue).has_value(), !s.shellValuesErased);
+    EXPECT_EQ(General(layout::kWallpaperFileTimeValue).has_value(), !s.shellValuesErased);
+    EXPECT_EQ(DesktopWallpaper(), s.wallpaperEmptied ? "" : "C:\\old.bmp");
+    EXPECT_FALSE(machine->shell.windowShown);
+    EXPECT_TRUE(machine->shell.quitPosted);
+    EXPECT_EQ(machine->shell.windowsCreated, 1);
+  }
+}
+
+TEST_F(Startup, TheOtherMachineKindsEntryIsLeftAlone) {
+  SetUpMachine(Kind::V);
+  machine->registry.SetString(kHklm, layout::kRunKey, layout::kAutostartValue, "\"C:\\N\\Quellar.exe\"");
+  machine->files.AddFile(kFolder + "sea.jpg");
+  Run();
+  EXPECT_EQ(Entry(Kind::N), "\"C:\\N\\Quellar.exe\"");
+  EXPECT_EQ(Entry(Kind::V), kQuotedExe);
+}
+
+TEST_F(Startup, ListsOnlyBitmapsAndJpegsOnNMachines) {
+  for (Kind kind : {Kind::N, Kind::V}) {
+    machine = std::make_unique<MemoryPlatform>();
+    SetUpMachine(kind);
+    for (const char* name : {"a.gif", "b.png", "c.htm"}) machine->files.AddFile(kFolder + name);
+    Run();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kind == Kind::N ? texts::kCannotInstall : texts::kInstalledNextStart});
+    EXPECT_EQ(machine->shell.listItems.size(), kind == Kind::N ? 0u : 3u);
+  }
+}
+
+TEST_F(Startup, LogonRunsWorkWhereFullAccessToTheMachineKeysIsRefused) {
+  SetUpMachine(Kind::N);
+  SetEntry(Kind::N, Entry::Quoted);
+  machine->registry.DenyFullAccess(kHklm, layout::kCurrentVersionKey);
+  machine->registry.DenyFullAccess(kHklm, layout::kRunKey);
+  machine->files.AddFile(kFolder + "sea.jpg");
+  Run();
+  EXPECT_TRUE(machine->shell.messages.empty());
+  EXPECT_FALSE(machine->shell.windowShown);
+  EXPECT_EQ(General(layout::kLastDateValue), "old");
+  EXPECT_EQ(DesktopWallpaper(), "");
+}
+
+struct Failure {
+  const char* name;
+  Kind kind;
+  bool pictures;
+  Entry entry;
+  std::function<void(MemoryPlatform&)> fault;
+  std::string errorText;
+  std::optional<std::string> entryAfter;
+};
+
+const Failure kFailures[] = {
+    {"V without RunServices", Kind::V, true, Entry::None,
+     [](MemoryPlatform& m) { m.registry.DeleteKey(kHklm, layout::kRunServicesKey); },
+     "Failed to set data for 'Quellar'", kNoEntry},
+    {"install by a standard user", Kind::N, true, Entry::None,
+     [](MemoryPlatform& m) { m.registry.DenyFullAccess(kHklm, layout::kRunKey); },
+     "Failed to set data for 'Quellar'", kNoEntry},
+    {"uninstall by a standard user", Kind::N, false, Entry::Quoted,
+     [](MemoryPlatform& m) { m.registry.DenyFullAccess(kHklm, layout::kRunKey); },
+     "Failed to delete 'Quellar'", kQuotedExe},
+    {"entry of the wrong type", Kind::N, true, Entry::None,
+     [](MemoryPlatform& m) { m.registry.SetValue(kHklm, layout::kRunKey, "Quellar", {kRegDword, {1, 0, 0, 0}}); },
+     "Invalid data type for 'Quellar'", kNoEntry},
+    {"unreadable entry", Kind::N, true, Entry::Quoted, [](MemoryPlatform& m) { m.registry.FailRead("Quellar"); },
+     "Failed to get data for 'Quellar'", kQuotedExe},
+    {"desktop wallpaper refused", Kind::N, true, Entry::None, [](MemoryPlatform& m) { m.registry.RefuseWrite("Wallpaper"); },
+     "Failed to set data for 'Wallpaper'", kQuotedExe},
+    {"choice record cannot be erased", Kind::V, true, Entry::None, [](MemoryPlatform& m) { m.registry.RefuseDelete("LastDate"); },
+     "Failed to delete 'LastDate'", kQuotedExe},
+};
+
+TEST_F(Startup, AnErrorShowsOneErrorBoxThenTheMainWindow) {
+  for (const Failure& f : kFailures) {
+    SCOPED_TRACE(f.name);
+    machine = std::make_unique<MemoryPlatform>();
+    SetUpMachine(f.kind);
+    SetEntry(f.kind, f.entry);
+    if (f.pictures) machine->files.AddFile(kFolder + "sea.jpg");
+    f.fault(*machine);
+
+    Run();
+
+    ASSERT_EQ(machine->shell.messages.size(), 1u);
+    EXPECT_EQ(machine->shell.messages[0].text, f.errorText);
+    EXPECT_EQ(machine->shell.messages[0].caption, "Quellar");
+    EXPECT_EQ(machine->shell.messages[0].flags, kMbOk | kMbIconError);
+    EXPECT_TRUE(machine->shell.windowShown);
+    EXPECT_FALSE(machine->shell.quitPosted);
+    EXPECT_EQ(machine->shell.form.caption, "Quellar");
+    EXPECT_EQ(machine->shell.form.bounds.width, 206);
+    EXPECT_EQ(machine->shell.form.bounds.height, 178);
+    EXPECT_EQ(machine->shell.listItems, std::vector<std::string>(f.pictures ? 1 : 0, "sea.jpg"));
+    EXPECT_EQ(Entry(f.kind), f.entryAfter);
+  }
+}
+
+}  // namespace
+}  // namespace quellar

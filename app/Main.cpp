@@ -6,6 +6,10 @@
 #include "core/PathText.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
+#include "wallpaper/Bitmap.h"
+#include "wallpaper/JpegLoader.h"
+#include "wallpaper/PictureChoice.h"
+#include "wallpaper/StyleRule.h"
 
 namespace quellar {
 
@@ -25,6 +29,9 @@ FormDefinition MainFormDefinition() {
   return form;
 }
 
+// A longer executable name picks a new picture on every run.
+constexpr size_t kMaxKeepingNameBytes = 12;
+
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
@@ -35,6 +42,8 @@ TMainForm::TMainForm(TApplication& application, Platform& platform)
 TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate() {
+  bitmap = std::make_unique<TBitmap>();
+  paletteDisplay = platform.screen.BitsPerPixel() <= 8;
   registry = std::make_unique<TRegistry>(platform.registry);
   DetectMachineKind();
   if (ConsumeDeferredApply()) {
@@ -46,7 +55,10 @@ void TMainForm::FormCreate() {
   if (FileListBox1.Count() == 0) {
     Uninstall();
   } else if (Register()) {
-    ChooseAndApply();
+    ChooseDailyPicture();
+    DerivePictureKind();
+    LoadPicture();
+    // Applying the picture on each kind of machine plugs in here.
   }
   Finish();
 }
@@ -135,11 +147,57 @@ bool TMainForm::Register() {
   return false;
 }
 
-void TMainForm::ChooseAndApply() {
-  // The daily picture choice and the applying of the picture plug in here.
+void TMainForm::ChooseDailyPicture() {
+  const std::string today = platform.clock.TodayShortDate();
+  registry->OpenKey(layout::kGeneralKey, true);
+  picturePath = registry->ReadString(layout::kLastWallpaperValue);
+  const bool keep = platform.files.FileExists(picturePath) &&
+                    ExtractFileName(exePath, platform.locale).size() <= kMaxKeepingNameBytes &&
+                    registry->ReadString(layout::kLastDateValue) == today;
+  pictureChanged = !keep;
+  if (pictureChanged) {
+    platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
+    picturePath = programFolder + PickPictureName(FileListBox1.Items(), programFolder, picturePath, platform.random);
+    registry->WriteString(layout::kLastWallpaperValue, picturePath);
+    registry->WriteString(layout::kLastDateValue, today);
+  }
+  registry->CloseKey();
+}
+
+void TMainForm::DerivePictureKind() {
+  const std::string ext = UpperCaseAscii(ExtractFileExt(picturePath, platform.locale));
+  if (machine == MachineKind::V && ext == ".JPE") {
+    // The shell of these machines shows no ".jpe" wallpaper. The record keeps the
+    // old name, so the next run finds it missing and chooses again.
+    const std::string oldPath = picturePath;
+    picturePath = ChangeFileExt(picturePath, ".jpg", platform.locale);
+    platform.files.Rename(oldPath, picturePath);
+    kindText = "J";
+  } else {
+    kindText = PictureKind(ext);
+  }
+}
+
+void TMainForm::LoadPicture() {
+  if (kindText != "J") return;
+  // Only a new picture on an N machine is written out; every other run needs
+  // just the size and the decoder's verdict.
+  const bool pixelsWritten = machine == MachineKind::N && pictureChanged;
+  LoadJpeg(platform.files, picturePath, *bitmap, pixelsWritten ? JpegPixels::Decode : JpegPixels::SizeOnly,
+           paletteDisplay);
+}
+
+void TMainForm::WriteWallpaperStyle() {
+  const bool ownKey = kindText.size() == 1;
+  if (ownKey) registry->OpenKey(layout::kDesktopKey, true);
+  const char kind = kindText.empty() ? '\0' : kindText[0];
+  registry->WriteString(layout::kWallpaperStyleValue,
+                        WallpaperStyle(kind, bitmap->Width(), bitmap->Height(), platform.screen.Size()));
+  if (ownKey) registry->CloseKey();
 }
 
 void TMainForm::Finish() {
+  bitmap.reset();
   registry.reset();
   application.ShowMainForm = false;
   application.Terminate();

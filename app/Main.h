@@ -8,6 +8,7 @@
 namespace quellar {
 
 class TApplication;
+class TBitmap;
 class TRegistry;
 
 enum class MachineKind { V, N };
@@ -32,7 +33,12 @@ class TMainForm {
   void Uninstall();
   // True when the run goes on to choose and apply a picture.
   bool Register();
-  void ChooseAndApply();
+  void ChooseDailyPicture();
+  void DerivePictureKind();
+  void LoadPicture();
+  // Writes "WallpaperStyle" for the bitmap's size: into "Control Panel\desktop"
+  // for a one-character kindText, else into the key the caller has open.
+  void WriteWallpaperStyle();
   void Finish();
 
   TApplication& application;
@@ -41,6 +47,8 @@ class TMainForm {
 
   // The run's working values.
   std::unique_ptr<TRegistry> registry;
+  std::unique_ptr<TBitmap> bitmap;
+  bool paletteDisplay = false;
   MachineKind machine = MachineKind::N;
   std::string exePath;
   std::string programFolder;

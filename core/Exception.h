@@ -16,4 +16,38 @@ class ERegistryException : public Exception {
   using Exception::Exception;
 };
 
+// A file that cannot be opened ("Cannot open file %s") or created ("Cannot create file %s").
+class EFOpenError : public Exception {
+ public:
+  explicit EFOpenError(const std::string& path) : Exception("Cannot open file " + path) {}
+};
+
+class EFCreateError : public Exception {
+ public:
+  explicit EFCreateError(const std::string& path) : Exception("Cannot create file " + path) {}
+};
+
+// A file shorter than its headers or the data they declare.
+class EReadError : public Exception {
+ public:
+  EReadError() : Exception("Stream read error") {}
+};
+
+// The file system took fewer bytes than written.
+class EWriteError : public Exception {
+ public:
+  EWriteError() : Exception("Stream write error") {}
+};
+
+class EInvalidGraphic : public Exception {
+ public:
+  EInvalidGraphic() : Exception("Bitmap image is not valid") {}
+};
+
+// libjpeg's message number.
+class EJPEG : public Exception {
+ public:
+  explicit EJPEG(int code) : Exception("JPEG error #" + std::to_string(code)) {}
+};
+
 }  // namespace quellar

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,25 @@ struct DirectoryEntry {
   uint32_t attributes = 0;
 };
 
+// A file open for reading; closed when destroyed.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Bytes read, fewer than `size` only at the end of the file or on a read error.
+  virtual size_t Read(void* buffer, size_t size) = 0;
+  virtual uint64_t Size() = 0;
+};
+
+// A new file open for writing; closed when destroyed.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  // False when the file system took fewer bytes (a full disk).
+  virtual bool Write(const void* data, size_t size) = 0;
+  // Flushes and closes; false when that fails.
+  virtual bool Close() = 0;
+};
+
 // Paths are CP936 bytes. Relative paths resolve against the current directory.
 class FileSystem {
  public:
@@ -31,6 +52,13 @@ class FileSystem {
   // lies between 1980-01-01 and 2107-12-31; "*" and "?" act as wildcards.
   virtual bool FileExists(const std::string& path) = 0;
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // Null when the file cannot be opened (missing, a folder, locked).
+  virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
+  // Creates or truncates; null when that is refused (missing folder, read-only, locked).
+  virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
+  // Moves `from` over `to`, replacing it; false when refused (read-only or locked target).
+  virtual bool Replace(const std::string& from, const std::string& to) = 0;
+  virtual bool Delete(const std::string& path) = 0;
 };
 
 }  // namespace quellar

@@ -1,5 +1,7 @@
 #include "platform/memory/MemoryFileSystem.h"
 
+#include <algorithm>
+
 namespace quellar {
 
 namespace {
@@ -25,6 +27,94 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+class MemoryFileSystem::Reader : public InputFile {
+ public:
+  explicit Reader(std::vector<uint8_t> bytes) : bytes(std::move(bytes)) {}
+  size_t Read(void* buffer, size_t size) override {
+    size_t n = std::min(size, bytes.size() - position);
+    std::copy_n(bytes.begin() + position, n, static_cast<uint8_t*>(buffer));
+    position += n;
+    return n;
+  }
+  uint64_t Size() override { return bytes.size(); }
+
+ private:
+  std::vector<uint8_t> bytes;
+  size_t position = 0;
+};
+
+// Writes land in the volume at once, so a failed write leaves a cut-off file as
+// a real disk does.
+class MemoryFileSystem::Writer : public OutputFile {
+ public:
+  Writer(MemoryFileSystem& volume, std::string path) : volume(volume), path(std::move(path)) {}
+  bool Write(const void* data, size_t size) override {
+    File* file = volume.Lookup(path);
+    if (!file) return false;
+    size_t taken = static_cast<size_t>(std::min<uint64_t>(size, volume.freeBytes));
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    file->bytes.insert(file->bytes.end(), bytes, bytes + taken);
+    volume.freeBytes -= taken;
+    return taken == size;
+  }
+  bool Close() override { return volume.Lookup(path) != nullptr; }
+
+ private:
+  MemoryFileSystem& volume;
+  std::string path;
+};
+
+std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& path) {
+  const File* file = Get(path);
+  if (!file || file->locked || (file->attributes & kAttrDirectory)) return nullptr;
+  return std::make_unique<Reader>(file->bytes);
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {
+  const std::string full = FullPath(path);
+  const std::string parent = ParentOf(full);
+  if (parent.size() > 3 && !Exists(parent.substr(0, parent.size() - 1))) return nullptr;
+  if (!Writable(full)) return nullptr;
+  AddFile(full);
+  return std::make_unique<Writer>(*this, full);
+}
+
+bool MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
+  File* source = Lookup(from);
+  if (!source || source->locked || !Writable(to)) return false;
+  File moved = *source;
+  entries.erase(Folded(FullPath(from)));
+  moved.path = FullPath(to);
+  moved.shortName.clear();
+  entries[Folded(moved.path)] = moved;
+  return true;
+}
+
+bool MemoryFileSystem::Delete(const std::string& path) {
+  File* file = Lookup(path);
+  if (!file || file->locked || (file->attributes & (kAttrDirectory | kAttrReadOnly))) return false;
+  entries.erase(Folded(FullPath(path)));
+  return true;
+}
+
+std::vector<std::string> MemoryFileSystem::FilesIn(const std::string& folder) const {
+  std::vector<std::string> names;
+  for (const auto& [key, file] : entries) {
+    if (Folded(ParentOf(file.path)) == Folded(folder)) names.push_back(NameOf(file.path));
+  }
+  return names;
+}
+
+MemoryFileSystem::File* MemoryFileSystem::Lookup(const std::string& path) {
+  auto it = entries.find(Folded(FullPath(path)));
+  return it == entries.end() ? nullptr : &it->second;
+}
+
+bool MemoryFileSystem::Writable(const std::string& path) const {
+  const File* file = Get(path);
+  return !file || !(file->locked || (file->attributes & (kAttrDirectory | kAttrReadOnly)));
 }
 
 std::string MemoryFileSystem::Folded(const std::string& text) {

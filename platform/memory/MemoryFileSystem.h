@@ -18,12 +18,17 @@ class MemoryFileSystem : public FileSystem {
     uint32_t attributes = 0;
     int lastWriteYear = 2026;
     std::vector<uint8_t> bytes;
+    bool locked = false;
   };
 
   std::vector<DirectoryEntry> Find(const std::string& pattern) override;
   bool SetCurrentDirectory(const std::string& folder) override;
   bool FileExists(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
+  std::unique_ptr<OutputFile> Create(const std::string& path) override;
+  bool Replace(const std::string& from, const std::string& to) override;
+  bool Delete(const std::string& path) override;
 
   // Test set-up and inspection; paths are full paths.
   File& AddFile(const std::string& path, std::vector<uint8_t> bytes = {}, uint32_t attributes = 0);
@@ -31,9 +36,21 @@ class MemoryFileSystem : public FileSystem {
   bool Exists(const std::string& path) const;
   const File* Get(const std::string& path) const;
   const std::string& CurrentDirectory() const { return currentDirectory; }
+  std::vector<std::string> FilesIn(const std::string& folder) const;  // names
+
+  // Faults: a locked file cannot be opened, created, replaced or deleted; writes
+  // stop after `freeBytes` more bytes.
+  void Lock(const std::string& path) { Lookup(path)->locked = true; }
+  File* Lookup(const std::string& path);
+  uint64_t freeBytes = UINT64_MAX;
 
  private:
+  class Reader;
+  class Writer;
+
   std::string FullPath(const std::string& path) const;
+
+  bool Writable(const std::string& path) const;
   static std::string Folded(const std::string& text);
   static std::string ParentOf(const std::string& path);
   static std::string NameOf(const std::string& path);

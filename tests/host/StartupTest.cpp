@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "JpegFixtures.h"
 #include "app/Program.h"
 #include "app/Texts.h"
 #include "platform/memory/MemoryPlatform.h"
@@ -78,32 +79,35 @@ struct Scenario {
   const char* argument;
   std::vector<std::string> messages;
   std::optional<std::string> entryAfter;
-  bool recordErased;       // LastDate and LastWallpaper
+  const char* lastDateAfter;  // kErased, kKept or kChosenToday
   bool shellValuesErased;  // BackupWallpaper and WallpaperFileTime
   bool wallpaperEmptied;
 };
 
 const std::optional<std::string> kNoEntry;
+const char* const kErased = nullptr;
+const char* const kKept = "old";
+const char* const kChosenToday = "2026-12-16";
 
 const Scenario kScenarios[] = {
-    {"N first install", Kind::N, true, Entry::None, false, "", {}, kQuotedExe, true, false, true},
-    {"N regular run", Kind::N, true, Entry::Quoted, false, "", {}, kQuotedExe, false, false, true},
-    {"N entry from an older unquoted install", Kind::N, true, Entry::Unquoted, false, "", {}, kQuotedExe, true, false, true},
-    {"N entry in other letter case", Kind::N, true, Entry::OtherCase, false, "", {}, kQuotedExe, true, false, true},
-    {"N moved to another folder", Kind::N, true, Entry::OtherFolder, false, "", {}, kQuotedExe, true, false, true},
-    {"N uninstall", Kind::N, false, Entry::Quoted, false, "", {texts::kUninstalled}, kNoEntry, true, false, false},
-    {"N uninstall of a foreign entry", Kind::N, false, Entry::OtherFolder, false, "", {texts::kUninstalled}, kNoEntry, true, false, false},
-    {"N nothing to install", Kind::N, false, Entry::None, false, "", {texts::kCannotInstall}, kNoEntry, true, false, false},
-    {"N ignores /temp", Kind::N, true, Entry::Quoted, false, "/temp", {}, kQuotedExe, false, false, true},
-    {"V first install", Kind::V, true, Entry::None, false, "", {texts::kInstalledNextStart}, kQuotedExe, true, true, true},
-    {"V regular run", Kind::V, true, Entry::Quoted, false, "", {}, kQuotedExe, false, true, true},
-    {"V re-registers in other case", Kind::V, true, Entry::OtherCase, false, "", {texts::kInstalledNextStart}, kQuotedExe, true, true, true},
-    {"V uninstall", Kind::V, false, Entry::Quoted, false, "", {texts::kUninstalled}, kNoEntry, true, false, false},
-    {"V nothing to install", Kind::V, false, Entry::None, false, "", {texts::kCannotInstall}, kNoEntry, true, false, false},
-    {"V pending apply without argument", Kind::V, true, Entry::Quoted, true, "", {}, kQuotedExe, false, true, true},
-    {"V pending apply with /TEMP", Kind::V, true, Entry::Quoted, true, "/TEMP", {}, kQuotedExe, false, true, true},
-    {"V /temp without pending apply", Kind::V, true, Entry::Quoted, false, "/temp", {}, kQuotedExe, false, true, true},
-    {"V deferred-apply run", Kind::V, true, Entry::Quoted, true, "/temp", {}, kQuotedExe, false, false, false},
+    {"N first install", Kind::N, true, Entry::None, false, "", {}, kQuotedExe, kChosenToday, false, true},
+    {"N regular run", Kind::N, true, Entry::Quoted, false, "", {}, kQuotedExe, kChosenToday, false, true},
+    {"N entry from an older unquoted install", Kind::N, true, Entry::Unquoted, false, "", {}, kQuotedExe, kChosenToday, false, true},
+    {"N entry in other letter case", Kind::N, true, Entry::OtherCase, false, "", {}, kQuotedExe, kChosenToday, false, true},
+    {"N moved to another folder", Kind::N, true, Entry::OtherFolder, false, "", {}, kQuotedExe, kChosenToday, false, true},
+    {"N uninstall", Kind::N, false, Entry::Quoted, false, "", {texts::kUninstalled}, kNoEntry, kErased, false, false},
+    {"N uninstall of a foreign entry", Kind::N, false, Entry::OtherFolder, false, "", {texts::kUninstalled}, kNoEntry, kErased, false, false},
+    {"N nothing to install", Kind::N, false, Entry::None, false, "", {texts::kCannotInstall}, kNoEntry, kErased, false, false},
+    {"N ignores /temp", Kind::N, true, Entry::Quoted, false, "/temp", {}, kQuotedExe, kChosenToday, false, true},
+    {"V first install", Kind::V, true, Entry::None, false, "", {texts::kInstalledNextStart}, kQuotedExe, kErased, true, true},
+    {"V regular run", Kind::V, true, Entry::Quoted, false, "", {}, kQuotedExe, kChosenToday, true, true},
+    {"V re-registers in other case", Kind::V, true, Entry::OtherCase, false, "", {texts::kInstalledNextStart}, kQuotedExe, kErased, true, true},
+    {"V uninstall", Kind::V, false, Entry::Quoted, false, "", {texts::kUninstalled}, kNoEntry, kErased, false, false},
+    {"V nothing to install", Kind::V, false, Entry::None, false, "", {texts::kCannotInstall}, kNoEntry, kErased, false, false},
+    {"V pending apply without argument", Kind::V, true, Entry::Quoted, true, "", {}, kQuotedExe, kChosenToday, true, true},
+    {"V pending apply with /TEMP", Kind::V, true, Entry::Quoted, true, "/TEMP", {}, kQuotedExe, kChosenToday, true, true},
+    {"V /temp without pending apply", Kind::V, true, Entry::Quoted, false, "/temp", {}, kQuotedExe, kChosenToday, true, true},
+    {"V deferred-apply run", Kind::V, true, Entry::Quoted, true, "/temp", {}, kQuotedExe, kKept, false, false},
 };
 
 TEST_F(Startup, RegistersUninstallsAndTellsTheUser) {
@@ -112,7 +116,7 @@ TEST_F(Startup, RegistersUninstallsAndTellsTheUser) {
     machine = std::make_unique<MemoryPlatform>();
     SetUpMachine(s.kind);
     SetEntry(s.kind, s.entry);
-    if (s.pictures) machine->files.AddFile(kFolder + "sea.jpg");
+    if (s.pictures) machine->files.AddFile(kFolder + "sea.jpg", EncodeJpeg({}));
     if (s.deferredEntry) {
       machine->registry.SetString(kHklm, layout::kRunKey, layout::kDeferredApplyValue, kQuotedExe + " /temp");
     }
@@ -125,8 +129,9 @@ TEST_F(Startup, RegistersUninstallsAndTellsTheUser) {
     for (const ShownMessage& m : machine->shell.messages) EXPECT_EQ(m.caption, "Quellar");
     EXPECT_EQ(Entry(s.kind), s.entryAfter);
     EXPECT_FALSE(DeferredEntryLeft());
-    EXPECT_EQ(General(layout::kLastDateValue).has_value(), !s.recordErased);
-    EXPECT_EQ(General(layout::kLastWallpaperValue).has_value(), !s.recordErased);
+    EXPECT_EQ(General(layout::kLastDateValue),
+              s.lastDateAfter ? std::optional<std::string>(s.lastDateAfter) : std::nullopt);
+    EXPECT_EQ(General(layout::kLastWallpaperValue).has_value(), s.lastDateAfter != kErased);
     EXPECT_EQ(General(layout::kBackupWallpaperValue).has_value(), !s.shellValuesErased);
     EXPECT_EQ(General(layout::kWallpaperFileTimeValue).has_value(), !s.shellValuesErased);
     EXPECT_EQ(DesktopWallpaper(), s.wallpaperEmptied ? "" : "C:\\old.bmp");
@@ -139,7 +144,7 @@ TEST_F(Startup, RegistersUninstallsAndTellsTheUser) {
 TEST_F(Startup, TheOtherMachineKindsEntryIsLeftAlone) {
   SetUpMachine(Kind::V);
   machine->registry.SetString(kHklm, layout::kRunKey, layout::kAutostartValue, "\"C:\\N\\Quellar.exe\"");
-  machine->files.AddFile(kFolder + "sea.jpg");
+  machine->files.AddFile(kFolder + "sea.jpg", EncodeJpeg({}));
   Run();
   EXPECT_EQ(Entry(Kind::N), "\"C:\\N\\Quellar.exe\"");
   EXPECT_EQ(Entry(Kind::V), kQuotedExe);
@@ -161,11 +166,11 @@ TEST_F(Startup, LogonRunsWorkWhereFullAccessToTheMachineKeysIsRefused) {
   SetEntry(Kind::N, Entry::Quoted);
   machine->registry.DenyFullAccess(kHklm, layout::kCurrentVersionKey);
   machine->registry.DenyFullAccess(kHklm, layout::kRunKey);
-  machine->files.AddFile(kFolder + "sea.jpg");
+  machine->files.AddFile(kFolder + "sea.jpg", EncodeJpeg({}));
   Run();
   EXPECT_TRUE(machine->shell.messages.empty());
   EXPECT_FALSE(machine->shell.windowShown);
-  EXPECT_EQ(General(layout::kLastDateValue), "old");
+  EXPECT_EQ(General(layout::kLastDateValue), kChosenToday);
   EXPECT_EQ(DesktopWallpaper(), "");
 }
 
@@ -206,7 +211,7 @@ TEST_F(Startup, AnErrorShowsOneErrorBoxThenTheMainWindow) {
     machine = std::make_unique<MemoryPlatform>();
     SetUpMachine(f.kind);
     SetEntry(f.kind, f.entry);
-    if (f.pictures) machine->files.AddFile(kFolder + "sea.jpg");
+    if (f.pictures) machine->files.AddFile(kFolder + "sea.jpg", EncodeJpeg({}));
     f.fault(*machine);
 
     Run();

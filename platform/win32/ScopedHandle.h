@@ -53,6 +53,12 @@ struct FindTraits {
   static void Close(Handle find) { ::FindClose(find); }
 };
 
+struct FileTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+  static void Close(Handle file) { ::CloseHandle(file); }
+};
+
 struct FontTraits {
   using Handle = HFONT;
   static Handle Invalid() { return nullptr; }
@@ -67,6 +73,7 @@ struct WindowTraits {
 
 using ScopedRegKey = ScopedHandle<RegKeyTraits>;
 using ScopedFindHandle = ScopedHandle<FindTraits>;
+using ScopedFile = ScopedHandle<FileTraits>;
 using ScopedFont = ScopedHandle<FontTraits>;
 using ScopedWindow = ScopedHandle<WindowTraits>;
 

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32FileSystem.h"
 
 #include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Win32File.h"
 #include "platform/win32/WindowsSupport.h"
 
 namespace quellar {
@@ -39,6 +40,22 @@ bool Win32FileSystem::FileExists(const std::string& path) {
 
 bool Win32FileSystem::Rename(const std::string& from, const std::string& to) {
   return ::MoveFileA(from.c_str(), to.c_str()) != FALSE;
+}
+
+std::unique_ptr<InputFile> Win32FileSystem::OpenRead(const std::string& path) {
+  return Win32InputFile::Open(path);
+}
+
+std::unique_ptr<OutputFile> Win32FileSystem::Create(const std::string& path) {
+  return Win32OutputFile::Create(path);
+}
+
+bool Win32FileSystem::Replace(const std::string& from, const std::string& to) {
+  return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != FALSE;
+}
+
+bool Win32FileSystem::Delete(const std::string& path) {
+  return ::DeleteFileA(path.c_str()) != FALSE;
 }
 
 }  // namespace quellar

@@ -10,6 +10,10 @@ class Win32FileSystem final : public FileSystem {
   bool SetCurrentDirectory(const std::string& folder) override;
   bool FileExists(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
+  std::unique_ptr<OutputFile> Create(const std::string& path) override;
+  bool Replace(const std::string& from, const std::string& to) override;
+  bool Delete(const std::string& path) override;
 };
 
 }  // namespace quellar

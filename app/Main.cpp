@@ -7,6 +7,7 @@
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
 #include "wallpaper/Bitmap.h"
+#include "wallpaper/BitmapFile.h"
 #include "wallpaper/JpegLoader.h"
 #include "wallpaper/PictureChoice.h"
 #include "wallpaper/StyleRule.h"
@@ -28,6 +29,8 @@ FormDefinition MainFormDefinition() {
   form.listItemHeight = 12;
   return form;
 }
+
+constexpr const char* kConvertedPictureName = "Wallpaper1.bmp";
 
 // A longer executable name picks a new picture on every run.
 constexpr size_t kMaxKeepingNameBytes = 12;
@@ -58,7 +61,7 @@ void TMainForm::FormCreate() {
     ChooseDailyPicture();
     DerivePictureKind();
     LoadPicture();
-    // Applying the picture on each kind of machine plugs in here.
+    if (machine == MachineKind::N) ApplyOnNMachine();
   }
   Finish();
 }
@@ -185,6 +188,23 @@ void TMainForm::LoadPicture() {
   const bool pixelsWritten = machine == MachineKind::N && pictureChanged;
   LoadJpeg(platform.files, picturePath, *bitmap, pixelsWritten ? JpegPixels::Decode : JpegPixels::SizeOnly,
            paletteDisplay);
+}
+
+void TMainForm::ApplyOnNMachine() {
+  if (kindText == "J") {
+    registry->OpenKey(layout::kShellFoldersKey, false);
+    const std::string folder = registry->ReadString(layout::kLocalAppDataValue) + "\\Microsoft\\";
+    registry->CloseKey();
+    picturePath = folder + kConvertedPictureName;
+  }
+  if (kindText == "B" || kindText == "D") {
+    LoadBitmapSize(platform.files, picturePath, *bitmap);
+  } else if (kindText == "J" && pictureChanged) {
+    SaveBitmapFile(platform.files, picturePath, *bitmap);
+  }
+  WriteWallpaperStyle();
+  if (!registered) application.MessageBox(texts::kInstalled, texts::kTitle, kMbOk);
+  platform.desktop.SetSessionWallpaper(picturePath);
 }
 
 void TMainForm::WriteWallpaperStyle() {

@@ -36,6 +36,7 @@ class TMainForm {
   void ChooseDailyPicture();
   void DerivePictureKind();
   void LoadPicture();
+  void ApplyOnNMachine();
   // Writes "WallpaperStyle" for the bitmap's size: into "Control Panel\desktop"
   // for a one-character kindText, else into the key the caller has open.
   void WriteWallpaperStyle();

@@ -11,30 +11,22 @@
 #include "app/Program.h"
 #include "platform/memory/MemoryPlatform.h"
 #include "registry/RegistryLayout.h"
+#include "TestMachine.h"
 
 namespace quellar {
 namespace {
 
-constexpr RegistryRoot kHkcu = RegistryRoot::CurrentUser;
-constexpr RegistryRoot kHklm = RegistryRoot::LocalMachine;
+using namespace quellar::testing;
+
 const std::string kFolder = "C:\\Pics\\";
 
 class DailyChoice : public ::testing::Test {
  protected:
   // An installed program in kFolder; `exeName` may be long.
   void Install(bool vMachine, const std::string& exeName = "Quellar.exe") {
-    const std::string exe = kFolder + exeName;
-    machine->process.moduleFileName = exe;
-    machine->process.commandLine = "\"" + exe + "\"";
-    machine->files.AddFile(exe);
-    machine->registry.CreateKey(kHklm, layout::kRunKey);
-    machine->registry.CreateKey(kHklm, layout::kCurrentVersionKey);
-    if (vMachine) {
-      machine->registry.SetString(kHklm, layout::kCurrentVersionKey, layout::kVersionNumberValue, "4.90.3000");
-      machine->registry.CreateKey(kHklm, layout::kRunServicesKey);
-    }
-    machine->registry.SetString(kHklm, vMachine ? layout::kRunServicesKey : layout::kRunKey, layout::kAutostartValue,
-                               "\"" + exe + "\"");
+    const Kind kind = vMachine ? Kind::V : Kind::N;
+    SetUpMachine(*machine, kind, kFolder + exeName);
+    Register(*machine, kind);
   }
 
   void AddPicture(const std::string& name) { machine->files.AddFile(kFolder + name, EncodeJpeg({16, 8})); }

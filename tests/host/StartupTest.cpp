@@ -8,32 +8,23 @@
 #include "app/Texts.h"
 #include "platform/memory/MemoryPlatform.h"
 #include "registry/RegistryLayout.h"
+#include "TestMachine.h"
 
 namespace quellar {
 namespace {
 
-constexpr RegistryRoot kHkcu = RegistryRoot::CurrentUser;
-constexpr RegistryRoot kHklm = RegistryRoot::LocalMachine;
+using namespace quellar::testing;
+
 const std::string kFolder = "C:\\My Pics\\";
 const std::string kExe = kFolder + "Quellar.exe";
 const std::string kQuotedExe = "\"" + kExe + "\"";
 
-enum class Kind { V, N };
 enum class Entry { None, Quoted, Unquoted, OtherCase, OtherFolder };
 
 class Startup : public ::testing::Test {
  protected:
   void SetUpMachine(Kind kind) {
-    machine->registry.CreateKey(kHklm, layout::kRunKey);
-    if (kind == Kind::V) {
-      machine->registry.SetString(kHklm, layout::kCurrentVersionKey, layout::kVersionNumberValue, "4.10.2222");
-      machine->registry.CreateKey(kHklm, layout::kRunServicesKey);
-    } else {
-      machine->registry.CreateKey(kHklm, layout::kCurrentVersionKey);
-    }
-    machine->process.moduleFileName = kExe;
-    machine->process.commandLine = kQuotedExe;
-    machine->files.AddFile(kExe);
+    testing::SetUpMachine(*machine, kind, kExe);
     // A choice record and the shell's own wallpaper values from earlier runs.
     for (const char* name : {layout::kLastDateValue, layout::kLastWallpaperValue, layout::kBackupWallpaperValue,
                              layout::kWallpaperFileTimeValue}) {
@@ -47,7 +38,7 @@ class Startup : public ::testing::Test {
     if (entry != Entry::None) machine->registry.SetString(kHklm, RunKey(kind), layout::kAutostartValue, texts[int(entry)]);
   }
 
-  static std::string RunKey(Kind kind) { return kind == Kind::V ? layout::kRunServicesKey : layout::kRunKey; }
+  static std::string RunKey(Kind kind) { return RunKeyOf(kind); }
 
   std::optional<std::string> Entry(Kind kind) { return machine->registry.String(kHklm, RunKey(kind), layout::kAutostartValue); }
   std::optional<std::string> General(const char* name) { return machine->registry.String(kHkcu, layout::kGeneralKey, name); }
@@ -90,11 +81,11 @@ const char* const kKept = "old";
 const char* const kChosenToday = "2026-12-16";
 
 const Scenario kScenarios[] = {
-    {"N first install", Kind::N, true, Entry::None, false, "", {}, kQuotedExe, kChosenToday, false, true},
+    {"N first install", Kind::N, true, Entry::None, false, "", {texts::kInstalled}, kQuotedExe, kChosenToday, false, true},
     {"N regular run", Kind::N, true, Entry::Quoted, false, "", {}, kQuotedExe, kChosenToday, false, true},
-    {"N entry from an older unquoted install", Kind::N, true, Entry::Unquoted, false, "", {}, kQuotedExe, kChosenToday, false, true},
-    {"N entry in other letter case", Kind::N, true, Entry::OtherCase, false, "", {}, kQuotedExe, kChosenToday, false, true},
-    {"N moved to another folder", Kind::N, true, Entry::OtherFolder, false, "", {}, kQuotedExe, kChosenToday, false, true},
+    {"N entry from an older unquoted install", Kind::N, true, Entry::Unquoted, false, "", {texts::kInstalled}, kQuotedExe, kChosenToday, false, true},
+    {"N entry in other letter case", Kind::N, true, Entry::OtherCase, false, "", {texts::kInstalled}, kQuotedExe, kChosenToday, false, true},
+    {"N moved to another folder", Kind::N, true, Entry::OtherFolder, false, "", {texts::kInstalled}, kQuotedExe, kChosenToday, false, true},
     {"N uninstall", Kind::N, false, Entry::Quoted, false, "", {texts::kUninstalled}, kNoEntry, kErased, false, false},
     {"N uninstall of a foreign entry", Kind::N, false, Entry::OtherFolder, false, "", {texts::kUninstalled}, kNoEntry, kErased, false, false},
     {"N nothing to install", Kind::N, false, Entry::None, false, "", {texts::kCannotInstall}, kNoEntry, kErased, false, false},

@@ -1,0 +1,201 @@
+#include "wallpaper/BitmapFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "JpegFixtures.h"
+#include "core/Exception.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "wallpaper/Bitmap.h"
+#include "wallpaper/JpegLoader.h"
+
+namespace quellar {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const std::string kFolder = "C:\\Local\\Microsoft\\";
+const std::string kTarget = kFolder + "Wallpaper1.bmp";
+
+uint32_t At32(const Bytes& b, size_t i) { return b[i] | b[i + 1] << 8 | b[i + 2] << 16 | uint32_t{b[i + 3]} << 24; }
+uint32_t At16(const Bytes& b, size_t i) { return b[i] | b[i + 1] << 8; }
+
+template <typename Action>
+std::string ErrorOf(Action action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "(nothing raised)";
+}
+
+// A bitmap file's first bytes: file header and an info header of `infoSize`.
+Bytes BitmapHeader(int32_t width, int32_t height, uint16_t bits, uint32_t infoSize = 40, uint32_t offset = 54) {
+  Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+  auto put32 = [&](uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+  auto put16 = [&](uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  put32(offset);
+  put32(infoSize);
+  if (infoSize == 12) {
+    put16(uint16_t(width)), put16(uint16_t(height)), put16(1), put16(bits);
+    return b;
+  }
+  put32(uint32_t(width)), put32(uint32_t(height)), put16(1), put16(bits);
+  for (int i = 0; i < 6; ++i) put32(0);
+  return b;
+}
+
+Bytes WithPixels(Bytes header, size_t pixelBytes) {
+  header.resize(header.size() + pixelBytes, 0x7F);
+  return header;
+}
+
+Bytes Truncated(Bytes bytes, size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
+
+class BitmapFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { files.AddFolder("C:\\Local\\Microsoft"); }
+
+  Bytes Saved() { return files.Get(kTarget)->bytes; }
+  std::vector<std::string> FolderContent() { return files.FilesIn(kFolder); }
+
+  TBitmap Decoded(const JpegPicture& picture) {
+    files.AddFile("C:\\p.jpg", EncodeJpeg(picture));
+    TBitmap bitmap;
+    LoadJpeg(files, "C:\\p.jpg", bitmap, JpegPixels::Decode, false);
+    return bitmap;
+  }
+
+  MemoryFileSystem files;
+};
+
+TEST_F(BitmapFiles, Saves24BitPicturesInTheBitmapLayout) {
+  TBitmap bitmap = Decoded({5, 3});  // 15 bytes of pixels, 1 of padding a row
+  SaveBitmapFile(files, kTarget, bitmap);
+  const Bytes b = Saved();
+  ASSERT_EQ(b.size(), 54u + 16 * 3);
+  EXPECT_EQ(b[0], 'B');
+  EXPECT_EQ(b[1], 'M');
+  const std::pair<size_t, uint32_t> fields32[] = {
+      {2, 102}, {6, 0}, {10, 54}, {14, 40}, {18, 5}, {22, 3}, {30, 0}, {34, 48}, {38, 0}, {42, 0}, {46, 0}, {50, 0}};
+  for (const auto& [offset, value] : fields32) EXPECT_EQ(At32(b, offset), value) << "offset " << offset;
+  EXPECT_EQ(At16(b, 26), 1u);
+  EXPECT_EQ(At16(b, 28), 24u);
+  EXPECT_EQ(Bytes(b.begin() + 54, b.end()), Bytes(bitmap.Pixels(), bitmap.Pixels() + 48));
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(b[54 + row * 16 + 15], 0);
+  EXPECT_EQ(FolderContent(), std::vector<std::string>{"Wallpaper1.bmp"});
+}
+
+TEST_F(BitmapFiles, CarriesTheSamePixelRowsAsDjpeg) {
+  if (std::system("command -v djpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "djpeg is not installed";
+  const JpegPicture picture{123, 45};
+  const Bytes jpeg = EncodeJpeg(picture);
+  const std::string jpegPath = ::testing::TempDir() + "quellar-djpeg.jpg";
+  const std::string bmpPath = ::testing::TempDir() + "quellar-djpeg.bmp";
+  std::ofstream(jpegPath, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
+  ASSERT_EQ(std::system(("djpeg -bmp -outfile " + bmpPath + " " + jpegPath).c_str()), 0);
+  std::ifstream in(bmpPath, std::ios::binary);
+  const Bytes reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(jpegPath.c_str());
+  std::remove(bmpPath.c_str());
+
+  SaveBitmapFile(files, kTarget, Decoded(picture));
+  const Bytes ours = Saved();
+  ASSERT_EQ(ours.size(), reference.size());
+  EXPECT_EQ(Bytes(ours.begin() + 54, ours.end()), Bytes(reference.begin() + At32(reference, 10), reference.end()));
+  // djpeg leaves the image size 0, which the format allows.
+  for (size_t offset : {2, 10, 18, 22, 28}) EXPECT_EQ(At32(ours, offset), At32(reference, offset));
+}
+
+TEST_F(BitmapFiles, SavesPalettePicturesWith256EntriesAndIndices) {
+  TBitmap bitmap = Decoded({7, 2, JpegColour::Grey});
+  SaveBitmapFile(files, kTarget, bitmap);
+  const Bytes b = Saved();
+  ASSERT_EQ(b.size(), 1078u + 8 * 2);
+  EXPECT_EQ(At32(b, 2), 1094u);
+  EXPECT_EQ(At32(b, 10), 1078u);
+  EXPECT_EQ(At16(b, 28), 8u);
+  EXPECT_EQ(At32(b, 34), 16u);
+  EXPECT_EQ(At32(b, 46), 256u);
+  EXPECT_EQ(Bytes(b.begin() + 54, b.begin() + 62), (Bytes{0, 0, 0, 0, 1, 1, 1, 0}));  // first grey levels
+  EXPECT_EQ(Bytes(b.begin() + 54 + 4 * 235, b.begin() + 54 + 4 * 236), (Bytes{255, 255, 255, 0}));
+  EXPECT_EQ(Bytes(b.begin() + 54 + 4 * 236, b.begin() + 1078), Bytes(4 * 20, 0));
+  EXPECT_EQ(Bytes(b.begin() + 1078, b.end()), Bytes(bitmap.Pixels(), bitmap.Pixels() + 16));
+}
+
+TEST_F(BitmapFiles, AFailedSaveKeepsThePreviousPictureAndLeavesNoTemporaryFile) {
+  const TBitmap bitmap = Decoded({64, 64});
+  struct Case {
+    const char* name;
+    std::function<void(MemoryFileSystem&)> fault;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"read-only picture", [](MemoryFileSystem& f) { f.Lookup(kTarget)->attributes |= kAttrReadOnly; },
+       "Cannot create file " + kTarget},
+      {"picture locked by another program", [](MemoryFileSystem& f) { f.Lock(kTarget); }, "Cannot create file " + kTarget},
+      {"disk full half-way", [](MemoryFileSystem& f) { f.freeBytes = 5000; }, "Stream write error"},
+      {"disk full at once", [](MemoryFileSystem& f) { f.freeBytes = 0; }, "Stream write error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.AddFile(kTarget, {'o', 'l', 'd'});
+    c.fault(files);
+    EXPECT_EQ(ErrorOf([&] { SaveBitmapFile(files, kTarget, bitmap); }), c.error);
+    EXPECT_EQ(Saved(), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(FolderContent(), std::vector<std::string>{"Wallpaper1.bmp"});
+    files.Lookup(kTarget)->locked = false;
+    files.Lookup(kTarget)->attributes = 0;
+    files.freeBytes = UINT64_MAX;
+  }
+  EXPECT_EQ(ErrorOf([&] { SaveBitmapFile(files, "C:\\Missing\\Wallpaper1.bmp", bitmap); }),
+            "Cannot create file C:\\Missing\\Wallpaper1.bmp");
+}
+
+struct SizeCase {
+  const char* name;
+  Bytes bytes;
+  int width, height;
+  std::string error;
+};
+
+TEST_F(BitmapFiles, ReadsTheSizeFromTheHeadersAndChecksTheFileHoldsTheRows) {
+  const std::string ok = "(nothing raised)";
+  const SizeCase cases[] = {
+      {"24-bit", WithPixels(BitmapHeader(5, 3, 24), 48), 5, 3, ok},
+      {"rows stored top first", WithPixels(BitmapHeader(5, -3, 24), 48), 5, 3, ok},
+      {"old core header", WithPixels(BitmapHeader(4, 2, 8, 12, 26 + 768), 768 + 8), 4, 2, ok},
+      {"8-bit with palette", WithPixels(BitmapHeader(3, 3, 8, 40, 1078), 1024 + 12), 3, 3, ok},
+      {"empty file", {}, 0, 0, ok},
+      {"no BM signature", WithPixels({'G', 'I', 'F', '8', '9', 'a'}, 100), 0, 0, "Bitmap image is not valid"},
+      {"JPEG data named .bmp", EncodeJpeg({}), 0, 0, "Bitmap image is not valid"},
+      {"unknown header size", WithPixels(BitmapHeader(5, 3, 24, 20), 48), 0, 0, "Bitmap image is not valid"},
+      {"impossible bit count", WithPixels(BitmapHeader(5, 3, 7), 48), 0, 0, "Bitmap image is not valid"},
+      {"cut inside the file header", {'B', 'M', 0, 0}, 0, 0, "Stream read error"},
+      {"cut inside the info header", Truncated(BitmapHeader(5, 3, 24), 30), 0, 0, "Stream read error"},
+      {"one byte of rows missing", WithPixels(BitmapHeader(5, 3, 24), 47), 0, 0, "Stream read error"},
+      {"huge declared size", WithPixels(BitmapHeader(60000, 60000, 24), 100), 0, 0, "Stream read error"},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.AddFile("C:\\p\\x.dib", c.bytes);
+    TBitmap bitmap;
+    EXPECT_EQ(ErrorOf([&] { LoadBitmapSize(files, "C:\\p\\x.dib", bitmap); }), c.error);
+    if (c.error == ok) {
+      EXPECT_EQ(bitmap.Width(), c.width);
+      EXPECT_EQ(bitmap.Height(), c.height);
+    }
+  }
+  EXPECT_EQ(ErrorOf([&] { TBitmap b; LoadBitmapSize(files, "C:\\p\\gone.bmp", b); }), "Cannot open file C:\\p\\gone.bmp");
+}
+
+}  // namespace
+}  // namespace quellar

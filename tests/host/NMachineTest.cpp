@@ -1,0 +1,162 @@
+// Whole runs on N machines: the picture handed to the desktop, "Wallpaper1.bmp"
+// and the installation message.
+#include <gtest/gtest.h>
+
+#include "JpegFixtures.h"
+#include "TestMachine.h"
+#include "app/Program.h"
+#include "app/Texts.h"
+
+namespace quellar {
+namespace {
+
+using namespace quellar::testing;
+
+const std::string kFolder = "C:\\Pics\\";
+
+class NMachine : public ::testing::Test {
+ protected:
+  void SetUp() override { SetUpMachine(machine, Kind::N, kFolder + "Quellar.exe"); }
+
+  void Run() {
+    Platform services = machine.Services();
+    RunProgram(services);
+  }
+
+  std::optional<std::string> Style() {
+    return machine.registry.String(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue);
+  }
+
+  std::vector<uint8_t> Converted() {
+    const auto* file = machine.files.Get(kConvertedPicture);
+    return file ? file->bytes : std::vector<uint8_t>{};
+  }
+
+  MemoryPlatform machine;
+};
+
+TEST_F(NMachine, FirstRunConvertsTheJpegAndTellsTheUserBeforeTheWallpaperChanges) {
+  machine.files.AddFile(kFolder + "sea.jpg", EncodeJpeg({800, 600}));
+  Run();
+  const std::vector<uint8_t> bmp = Converted();
+  ASSERT_EQ(bmp.size(), 54u + 800 * 3 * 600);
+  EXPECT_EQ(bmp[18] | bmp[19] << 8, 800);
+  EXPECT_EQ(Style(), "2");
+  EXPECT_EQ(machine.journal.events,
+            (std::vector<std::string>{std::string("message ") + texts::kInstalled, "wallpaper " + kConvertedPicture}));
+  EXPECT_EQ(machine.shell.messages.at(0).flags, kMbOk);
+  EXPECT_FALSE(machine.shell.windowShown);
+}
+
+TEST_F(NMachine, SameDayRunsReuseTheConvertedFileAndShowNothing) {
+  Register(machine, Kind::N);
+  machine.files.AddFile(kFolder + "sea.jpg", EncodeJpeg({640, 480}));
+  Run();
+  const std::vector<uint8_t> first = Converted();
+  machine.files.Lookup(kConvertedPicture)->bytes = {'k', 'e', 'p', 't'};
+  machine.registry.SetString(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue, "x");
+  machine.journal.events.clear();
+
+  Run();
+
+  EXPECT_EQ(first.size(), 54u + 640 * 3 * 480);
+  EXPECT_EQ(Converted(), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+  EXPECT_EQ(Style(), "0");  // still worked out from the decoded picture
+  EXPECT_EQ(machine.journal.events, std::vector<std::string>{"wallpaper " + kConvertedPicture});
+}
+
+struct BitmapRun {
+  const char* name;
+  std::string picture;
+  std::vector<uint8_t> bytes;
+  std::string style;
+};
+
+std::vector<uint8_t> Bitmap24(int width, int height) {
+  const uint32_t stride = (width * 3 + 3) & ~3u, size = 54 + stride * height;
+  std::vector<uint8_t> b(size, 0);
+  b[0] = 'B', b[1] = 'M', b[10] = 54, b[14] = 40, b[26] = 1, b[28] = 24;
+  for (int i = 0; i < 4; ++i) b[18 + i] = uint8_t(width >> 8 * i), b[22 + i] = uint8_t(height >> 8 * i);
+  return b;
+}
+
+TEST_F(NMachine, HandsBitmapsAndOddNamesOverAsTheyAre) {
+  const BitmapRun runs[] = {
+      {"bitmap near the screen's size", "sea.bmp", Bitmap24(800, 600), "2"},
+      {"device-independent bitmap", "sea.dib", Bitmap24(1024, 768), "0"},
+      {"empty bitmap", "empty.bmp", {}, "0"},
+  };
+  for (const BitmapRun& r : runs) {
+    SCOPED_TRACE(r.name);
+    machine.files.AddFile(kFolder + r.picture, r.bytes);
+    Register(machine, Kind::N);
+    machine.desktop.wallpapers.clear();
+    Run();
+    EXPECT_TRUE(machine.shell.messages.empty());
+    EXPECT_EQ(Style(), r.style);
+    EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kFolder + r.picture});
+    EXPECT_EQ(machine.files.Get(kFolder + r.picture)->bytes, r.bytes);
+    EXPECT_FALSE(machine.files.Exists(kConvertedPicture));
+    machine.files.Delete(kFolder + r.picture);
+  }
+}
+
+TEST_F(NMachine, ANameWithABlankAfterTheDotIsAppliedUntouched) {
+  Register(machine, Kind::N);
+  machine.files.AddFile(kFolder + "sunset. jpg", EncodeJpeg({800, 600})).shortName = "SUNSET~1.JPG";
+  Run();
+  EXPECT_TRUE(machine.shell.messages.empty());
+  EXPECT_EQ(Style(), "0");
+  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kFolder + "sunset. jpg"});
+  EXPECT_FALSE(machine.files.Exists(kConvertedPicture));
+}
+
+struct FailedRun {
+  const char* name;
+  std::function<void(MemoryPlatform&)> setUp;
+  std::string error;
+};
+
+TEST_F(NMachine, FailuresEndTheRunBeforeTheStyleAndTheWallpaper) {
+  const FailedRun runs[] = {
+      {"not a bitmap", [](MemoryPlatform& m) { m.files.AddFile(kFolder + "a.bmp", EncodeJpeg({})); },
+       "Bitmap image is not valid."},
+      {"cut-off bitmap",
+       [](MemoryPlatform& m) {
+         std::vector<uint8_t> b = Bitmap24(10, 10);
+         b.pop_back();
+         m.files.AddFile(kFolder + "a.bmp", b);
+       },
+       "Stream read error."},
+      {"no local application data",
+       [](MemoryPlatform& m) {
+         m.registry.DeleteKey(kHkcu, layout::kShellFoldersKey);
+         m.files.AddFile(kFolder + "a.jpg", EncodeJpeg({}));
+       },
+       "Cannot create file \\Microsoft\\Wallpaper1.bmp."},
+      {"disk full",
+       [](MemoryPlatform& m) {
+         m.files.freeBytes = 100;
+         m.files.AddFile(kFolder + "a.jpg", EncodeJpeg({}));
+       },
+       "Stream write error."},
+  };
+  for (const FailedRun& r : runs) {
+    SCOPED_TRACE(r.name);
+    MemoryPlatform fresh;
+    SetUpMachine(fresh, Kind::N, kFolder + "Quellar.exe");
+    Register(fresh, Kind::N);
+    r.setUp(fresh);
+    Platform services = fresh.Services();
+    RunProgram(services);
+    ASSERT_EQ(fresh.shell.messages.size(), 1u);
+    EXPECT_EQ(fresh.shell.messages[0].text, r.error);
+    EXPECT_TRUE(fresh.shell.windowShown);
+    EXPECT_FALSE(fresh.registry.Value(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue).has_value());
+    EXPECT_TRUE(fresh.desktop.wallpapers.empty());
+    EXPECT_EQ(fresh.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace quellar

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "platform/memory/MemoryPlatform.h"
+#include "registry/RegistryLayout.h"
+
+namespace quellar::testing {
+
+constexpr RegistryRoot kHkcu = RegistryRoot::CurrentUser;
+constexpr RegistryRoot kHklm = RegistryRoot::LocalMachine;
+
+enum class Kind { V, N };
+
+const std::string kLocalAppData = "C:\\Users\\me\\AppData\\Local";
+const std::string kConvertedPicture = kLocalAppData + "\\Microsoft\\Wallpaper1.bmp";
+
+// A fresh machine of the given kind, with the keys and folders Windows has, and
+// the program's executable at `exePath`, started without arguments.
+inline void SetUpMachine(MemoryPlatform& machine, Kind kind, const std::string& exePath) {
+  machine.registry.CreateKey(kHklm, layout::kCurrentVersionKey);
+  machine.registry.CreateKey(kHklm, layout::kRunKey);
+  if (kind == Kind::V) {
+    machine.registry.SetString(kHklm, layout::kCurrentVersionKey, layout::kVersionNumberValue, "4.90.3000");
+    machine.registry.CreateKey(kHklm, layout::kRunServicesKey);
+  }
+  machine.registry.SetString(kHkcu, layout::kShellFoldersKey, layout::kLocalAppDataValue, kLocalAppData);
+  machine.files.AddFolder(kLocalAppData + "\\Microsoft");
+  machine.process.moduleFileName = exePath;
+  machine.process.commandLine = "\"" + exePath + "\"";
+  machine.files.AddFile(exePath);
+}
+
+inline std::string RunKeyOf(Kind kind) { return kind == Kind::V ? layout::kRunServicesKey : layout::kRunKey; }
+
+// The autostart entry as the program writes it.
+inline void Register(MemoryPlatform& machine, Kind kind) {
+  machine.registry.SetString(kHklm, RunKeyOf(kind), layout::kAutostartValue,
+                             "\"" + machine.process.moduleFileName + "\"");
+}
+
+}  // namespace quellar::testing

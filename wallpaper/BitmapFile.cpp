@@ -1,0 +1,138 @@
+#include "wallpaper/BitmapFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Exception.h"
+#include "platform/FileSystem.h"
+#include "wallpaper/Bitmap.h"
+
+namespace quellar {
+
+namespace {
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kCoreHeaderSize = 12;
+constexpr size_t kPaletteEntries = 256;
+constexpr uint32_t kCompressionNone = 0;
+constexpr uint32_t kCompressionBitfields = 3;
+
+uint32_t Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+uint32_t Get32(const uint8_t* p) { return Get16(p) | (Get16(p + 2) << 16); }
+
+void Put16(std::vector<uint8_t>& out, uint32_t value) {
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+void ReadExactly(InputFile& file, uint8_t* buffer, size_t size) {
+  if (file.Read(buffer, size) != size) throw EReadError();
+}
+
+bool IsBitCount(uint32_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+
+}  // namespace
+
+void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap) {
+  std::unique_ptr<InputFile> file = files.OpenRead(path);
+  if (!file) throw EFOpenError(path);
+  const uint64_t fileSize = file->Size();
+  if (fileSize == 0) {
+    bitmap.SetSize(0, 0);
+    return;
+  }
+  uint8_t header[kFileHeaderSize + kInfoHeaderSize] = {};
+  ReadExactly(*file, header, kFileHeaderSize);
+  if (header[0] != 'B' || header[1] != 'M') throw EInvalidGraphic();
+  const uint32_t pixelOffset = Get32(header + 10);
+  uint8_t* info = header + kFileHeaderSize;
+  ReadExactly(*file, info, 4);
+  const uint32_t infoSize = Get32(info);
+
+  uint64_t width, height, bits, compression = kCompressionNone, imageSize = 0;
+  if (infoSize == kCoreHeaderSize) {
+    ReadExactly(*file, info + 4, kCoreHeaderSize - 4);
+    width = Get16(info + 4);
+    height = Get16(info + 6);
+    bits = Get16(info + 10);
+  } else if (infoSize >= kInfoHeaderSize && infoSize <= 1024) {
+    ReadExactly(*file, info + 4, kInfoHeaderSize - 4);
+    const int32_t signedWidth = static_cast<int32_t>(Get32(info + 4));
+    const int32_t signedHeight = static_cast<int32_t>(Get32(info + 8));  // negative: rows top first
+    if (signedWidth < 0) throw EInvalidGraphic();
+    width = static_cast<uint64_t>(signedWidth);
+    height = signedHeight < 0 ? 0 - static_cast<int64_t>(signedHeight) : signedHeight;
+    bits = Get16(info + 14);
+    compression = Get32(info + 16);
+    imageSize = Get32(info + 20);
+  } else {
+    throw EInvalidGraphic();
+  }
+  if (!IsBitCount(static_cast<uint32_t>(bits)) && !(compression != kCompressionNone && bits == 0)) {
+    throw EInvalidGraphic();
+  }
+  // Uncompressed rows have a known size; compressed ones declare theirs.
+  const bool plainRows = compression == kCompressionNone || compression == kCompressionBitfields;
+  const uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+  const uint64_t pixelBytes = plainRows ? rowBytes * height : imageSize;
+  if (fileSize < kFileHeaderSize + infoSize || fileSize < static_cast<uint64_t>(pixelOffset) + pixelBytes) {
+    throw EReadError();
+  }
+  bitmap.SetSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap) {
+  const bool paletted = bitmap.BitsPerPixel() == 8;
+  const uint32_t pixelOffset = static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize + (paletted ? 4 * kPaletteEntries : 0));
+  const uint32_t imageSize = static_cast<uint32_t>(bitmap.PixelBytes());
+
+  std::vector<uint8_t> header;
+  header.reserve(pixelOffset);
+  header.push_back('B');
+  header.push_back('M');
+  Put32(header, pixelOffset + imageSize);
+  Put32(header, 0);  // two reserved words
+  Put32(header, pixelOffset);
+  Put32(header, kInfoHeaderSize);
+  Put32(header, static_cast<uint32_t>(bitmap.Width()));
+  Put32(header, static_cast<uint32_t>(bitmap.Height()));  // positive: bottom row first
+  Put16(header, 1);
+  Put16(header, static_cast<uint32_t>(bitmap.BitsPerPixel()));
+  Put32(header, kCompressionNone);
+  Put32(header, imageSize);
+  Put32(header, 0);
+  Put32(header, 0);
+  Put32(header, paletted ? kPaletteEntries : 0);
+  Put32(header, 0);
+  if (paletted) {
+    for (size_t i = 0; i < kPaletteEntries; ++i) {
+      const PaletteEntry entry = i < bitmap.palette.size() ? bitmap.palette[i] : PaletteEntry{0, 0, 0};
+      header.insert(header.end(), {entry.blue, entry.green, entry.red, 0});
+    }
+  }
+
+  // A cut-off picture would otherwise be handed to the desktop on every run of
+  // the day, since only a new choice rewrites it.
+  const std::string temporary = path + ".tmp";
+  std::unique_ptr<OutputFile> file = files.Create(temporary);
+  if (!file) throw EFCreateError(path);
+  const bool written = file->Write(header.data(), header.size()) && file->Write(bitmap.Pixels(), imageSize);
+  const bool closed = file->Close();
+  file.reset();
+  if (!written || !closed) {
+    files.Delete(temporary);
+    throw EWriteError();
+  }
+  if (!files.Replace(temporary, path)) {
+    files.Delete(temporary);
+    throw EFCreateError(path);
+  }
+}
+
+}  // namespace quellar

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace quellar {
+
+class FileSystem;
+class TBitmap;
+
+// Reads the size of the Windows bitmap file at `path` from its headers, checking
+// that the file holds the data they declare; the pixel rows are not read. An
+// empty file is a 0 x 0 picture. Raises EFOpenError, EInvalidGraphic (no "BM"
+// signature or a header no bitmap has) or EReadError (a file too short).
+void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap);
+
+// Writes the bitmap's pixels as a Windows bitmap file. The file at `path` is
+// replaced only once the new one is complete, so a failed save leaves the old
+// picture intact and no temporary file behind. Raises EFCreateError with `path`
+// (missing folder, read-only or locked file) or EWriteError (a full disk).
+void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap);
+
+}  // namespace quellar

@@ -10,6 +10,7 @@
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/JpegLoader.h"
 #include "wallpaper/PictureChoice.h"
+#include "wallpaper/ShellState.h"
 #include "wallpaper/StyleRule.h"
 
 namespace quellar {
@@ -50,7 +51,7 @@ void TMainForm::FormCreate() {
   registry = std::make_unique<TRegistry>(platform.registry);
   DetectMachineKind();
   if (ConsumeDeferredApply()) {
-    // The deferred apply itself arrives with the V-machine support.
+    ApplyDeferred();
     Finish();
     return;
   }
@@ -61,7 +62,11 @@ void TMainForm::FormCreate() {
     ChooseDailyPicture();
     DerivePictureKind();
     LoadPicture();
-    if (machine == MachineKind::N) ApplyOnNMachine();
+    if (machine == MachineKind::V) {
+      ApplyOnVMachine();
+    } else {
+      ApplyOnNMachine();
+    }
   }
   Finish();
 }
@@ -204,6 +209,46 @@ void TMainForm::ApplyOnNMachine() {
   }
   WriteWallpaperStyle();
   if (!registered) application.MessageBox(texts::kInstalled, texts::kTitle, kMbOk);
+  platform.desktop.SetSessionWallpaper(picturePath);
+}
+
+void TMainForm::ApplyOnVMachine() {
+  if (kindText == "B" || kindText == "D") {
+    registry->OpenKey(layout::kExplorerKey, true);
+    registry->WriteBinaryData(layout::kShellStateValue, ShellStateRecord(false));
+    registry->CloseKey();
+    // The shell applies bitmaps only through the system call, which the next
+    // start makes (see ApplyDeferred).
+    registry->SetRootKey(RegistryRoot::LocalMachine);
+    registry->OpenKey(layout::kRunKey, true);
+    registry->WriteString(layout::kDeferredApplyValue,
+                          Quoted(exePath) + " " + layout::kDeferredApplyArgument);
+    registry->CloseKey();
+    return;
+  }
+  registry->OpenKey(layout::kComponentsKey, true);
+  registry->WriteInteger(layout::kGeneralFlagsValue, 1);
+  registry->CloseKey();
+  registry->OpenKey(layout::kExplorerKey, true);
+  registry->WriteBinaryData(layout::kShellStateValue, ShellStateRecord(true));
+  registry->CloseKey();
+  if (!pictureChanged) return;
+  WriteWallpaperStyle();
+  registry->OpenKey(layout::kGeneralKey, true);
+  kindText += "1";  // redirects the style into the general key just opened
+  WriteWallpaperStyle();
+  registry->WriteString(layout::kWallpaperValue, picturePath);
+  registry->CloseKey();
+}
+
+void TMainForm::ApplyDeferred() {
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kGeneralKey, false);
+  picturePath = registry->ReadString(layout::kLastWallpaperValue);
+  registry->CloseKey();
+  kindText = "B";
+  LoadBitmapSize(platform.files, picturePath, *bitmap);
+  WriteWallpaperStyle();
   platform.desktop.SetSessionWallpaper(picturePath);
 }
 

@@ -37,6 +37,8 @@ class TMainForm {
   void DerivePictureKind();
   void LoadPicture();
   void ApplyOnNMachine();
+  void ApplyOnVMachine();
+  void ApplyDeferred();
   // Writes "WallpaperStyle" for the bitmap's size: into "Control Panel\desktop"
   // for a one-character kindText, else into the key the caller has open.
   void WriteWallpaperStyle();

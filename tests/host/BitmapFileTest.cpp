@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "JpegFixtures.h"
+#include "PictureFixtures.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "wallpaper/Bitmap.h"
@@ -15,8 +15,6 @@
 
 namespace quellar {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 const std::string kFolder = "C:\\Local\\Microsoft\\";
 const std::string kTarget = kFolder + "Wallpaper1.bmp";
@@ -32,32 +30,6 @@ std::string ErrorOf(Action action) {
     return e.Message();
   }
   return "(nothing raised)";
-}
-
-// A bitmap file's first bytes: file header and an info header of `infoSize`.
-Bytes BitmapHeader(int32_t width, int32_t height, uint16_t bits, uint32_t infoSize = 40, uint32_t offset = 54) {
-  Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
-  auto put32 = [&](uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
-  auto put16 = [&](uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); };
-  put32(offset);
-  put32(infoSize);
-  if (infoSize == 12) {
-    put16(uint16_t(width)), put16(uint16_t(height)), put16(1), put16(bits);
-    return b;
-  }
-  put32(uint32_t(width)), put32(uint32_t(height)), put16(1), put16(bits);
-  for (int i = 0; i < 6; ++i) put32(0);
-  return b;
-}
-
-Bytes WithPixels(Bytes header, size_t pixelBytes) {
-  header.resize(header.size() + pixelBytes, 0x7F);
-  return header;
-}
-
-Bytes Truncated(Bytes bytes, size_t size) {
-  bytes.resize(size);
-  return bytes;
 }
 
 class BitmapFiles : public ::testing::Test {

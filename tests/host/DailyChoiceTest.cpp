@@ -7,7 +7,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "JpegFixtures.h"
+#include "PictureFixtures.h"
 #include "app/Program.h"
 #include "platform/memory/MemoryPlatform.h"
 #include "registry/RegistryLayout.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "JpegFixtures.h"
+#include "PictureFixtures.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "wallpaper/Bitmap.h"

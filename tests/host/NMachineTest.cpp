@@ -2,7 +2,7 @@
 // and the installation message.
 #include <gtest/gtest.h>
 
-#include "JpegFixtures.h"
+#include "PictureFixtures.h"
 #include "TestMachine.h"
 #include "app/Program.h"
 #include "app/Texts.h"
@@ -71,14 +71,6 @@ struct BitmapRun {
   std::vector<uint8_t> bytes;
   std::string style;
 };
-
-std::vector<uint8_t> Bitmap24(int width, int height) {
-  const uint32_t stride = (width * 3 + 3) & ~3u, size = 54 + stride * height;
-  std::vector<uint8_t> b(size, 0);
-  b[0] = 'B', b[1] = 'M', b[10] = 54, b[14] = 40, b[26] = 1, b[28] = 24;
-  for (int i = 0; i < 4; ++i) b[18 + i] = uint8_t(width >> 8 * i), b[22 + i] = uint8_t(height >> 8 * i);
-  return b;
-}
 
 TEST_F(NMachine, HandsBitmapsAndOddNamesOverAsTheyAre) {
   const BitmapRun runs[] = {

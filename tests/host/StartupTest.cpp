@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "JpegFixtures.h"
+#include "PictureFixtures.h"
 #include "app/Program.h"
 #include "app/Texts.h"
 #include "platform/memory/MemoryPlatform.h"
@@ -30,6 +30,9 @@ class Startup : public ::testing::Test {
                              layout::kWallpaperFileTimeValue}) {
       machine->registry.SetString(kHkcu, layout::kGeneralKey, name, "old");
     }
+    // A recorded bitmap outside the folder, for the deferred apply.
+    machine->registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue, "C:\\Old\\old.bmp");
+    machine->files.AddFile("C:\\Old\\old.bmp");
     machine->registry.SetString(kHkcu, layout::kDesktopKey, layout::kWallpaperValue, "C:\\old.bmp");
   }
 
@@ -126,6 +129,9 @@ TEST_F(Startup, RegistersUninstallsAndTellsTheUser) {
     EXPECT_EQ(General(layout::kBackupWallpaperValue).has_value(), !s.shellValuesErased);
     EXPECT_EQ(General(layout::kWallpaperFileTimeValue).has_value(), !s.shellValuesErased);
     EXPECT_EQ(DesktopWallpaper(), s.wallpaperEmptied ? "" : "C:\\old.bmp");
+    // Only N machines and the deferred apply call the system; V machines leave it to the shell.
+    const bool deferredApply = s.deferredEntry && std::string(s.argument) == "/temp";
+    EXPECT_EQ(machine->desktop.wallpapers.size(), (s.kind == Kind::N && s.pictures) || deferredApply ? 1u : 0u);
     EXPECT_FALSE(machine->shell.windowShown);
     EXPECT_TRUE(machine->shell.quitPosted);
     EXPECT_EQ(machine->shell.windowsCreated, 1);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "app/Program.h"
 #include "platform/memory/MemoryPlatform.h"
 #include "registry/RegistryLayout.h"
 
@@ -36,6 +37,14 @@ inline std::string RunKeyOf(Kind kind) { return kind == Kind::V ? layout::kRunSe
 inline void Register(MemoryPlatform& machine, Kind kind) {
   machine.registry.SetString(kHklm, RunKeyOf(kind), layout::kAutostartValue,
                              "\"" + machine.process.moduleFileName + "\"");
+}
+
+// Runs the program once, as started with `argument` (none when empty).
+inline void StartProgram(MemoryPlatform& machine, const std::string& argument = "") {
+  machine.process.commandLine = "\"" + machine.process.moduleFileName + "\"";
+  if (!argument.empty()) machine.process.commandLine += " " + argument;
+  Platform services = machine.Services();
+  RunProgram(services);
 }
 
 }  // namespace quellar::testing

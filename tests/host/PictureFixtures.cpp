@@ -1,4 +1,4 @@
-#include "JpegFixtures.h"
+#include "PictureFixtures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +6,35 @@
 #include <jpeglib.h>
 
 namespace quellar {
+
+Bytes BitmapHeader(int32_t width, int32_t height, uint16_t bits, uint32_t infoSize, uint32_t offset) {
+  Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+  auto put32 = [&](uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+  auto put16 = [&](uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  put32(offset);
+  put32(infoSize);
+  if (infoSize == 12) {
+    put16(uint16_t(width)), put16(uint16_t(height)), put16(1), put16(bits);
+    return b;
+  }
+  put32(uint32_t(width)), put32(uint32_t(height)), put16(1), put16(bits);
+  for (int i = 0; i < 6; ++i) put32(0);
+  return b;
+}
+
+Bytes WithPixels(Bytes header, size_t pixelBytes) {
+  header.resize(header.size() + pixelBytes, 0x7F);
+  return header;
+}
+
+Bytes Bitmap24(int width, int height) {
+  return WithPixels(BitmapHeader(width, height, 24), static_cast<size_t>((width * 3 + 3) & ~3) * height);
+}
+
+Bytes Truncated(Bytes bytes, size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
 
 Rgb ExpectedColour(const JpegPicture& picture, int x, int y) {
   const int red = picture.width > 1 ? x * 255 / (picture.width - 1) : 0;

@@ -187,12 +187,7 @@ void TMainForm::DerivePictureKind() {
 }
 
 void TMainForm::LoadPicture() {
-  if (kindText != "J") return;
-  // Only a new picture on an N machine is written out; every other run needs
-  // just the size and the decoder's verdict.
-  const bool pixelsWritten = machine == MachineKind::N && pictureChanged;
-  LoadJpeg(platform.files, picturePath, *bitmap, pixelsWritten ? JpegPixels::Decode : JpegPixels::SizeOnly,
-           paletteDisplay);
+  if (kindText == "J") LoadJpeg(platform.files, picturePath, *bitmap, paletteDisplay);
 }
 
 void TMainForm::ApplyOnNMachine() {

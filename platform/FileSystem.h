@@ -34,8 +34,9 @@ class InputFile {
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
-  // False when the file system took fewer bytes (a full disk).
-  virtual bool Write(const void* data, size_t size) = 0;
+  // Writes at `offset`, growing the file as needed; false when the file system
+  // took fewer bytes (a full disk).
+  virtual bool WriteAt(uint64_t offset, const void* data, size_t size) = 0;
   // Flushes and closes; false when that fails.
   virtual bool Close() = 0;
 };

@@ -1,5 +1,6 @@
 #include "wallpaper/BitmapFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core/Exception.h"
 #include "platform/FileSystem.h"
 #include "wallpaper/Bitmap.h"
+#include "wallpaper/JpegLoader.h"
 
 namespace quellar {
 
@@ -87,45 +89,83 @@ void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap)
   bitmap.SetSize(static_cast<int>(width), static_cast<int>(height));
 }
 
-void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap) {
-  const bool paletted = bitmap.BitsPerPixel() == 8;
-  const uint32_t pixelOffset = static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize + (paletted ? 4 * kPaletteEntries : 0));
-  const uint32_t imageSize = static_cast<uint32_t>(bitmap.PixelBytes());
+namespace {
 
-  std::vector<uint8_t> header;
-  header.reserve(pixelOffset);
-  header.push_back('B');
-  header.push_back('M');
-  Put32(header, pixelOffset + imageSize);
-  Put32(header, 0);  // two reserved words
-  Put32(header, pixelOffset);
-  Put32(header, kInfoHeaderSize);
-  Put32(header, static_cast<uint32_t>(bitmap.Width()));
-  Put32(header, static_cast<uint32_t>(bitmap.Height()));  // positive: bottom row first
-  Put16(header, 1);
-  Put16(header, static_cast<uint32_t>(bitmap.BitsPerPixel()));
-  Put32(header, kCompressionNone);
-  Put32(header, imageSize);
-  Put32(header, 0);
-  Put32(header, 0);
-  Put32(header, paletted ? kPaletteEntries : 0);
-  Put32(header, 0);
-  if (paletted) {
-    for (size_t i = 0; i < kPaletteEntries; ++i) {
-      const PaletteEntry entry = i < bitmap.palette.size() ? bitmap.palette[i] : PaletteEntry{0, 0, 0};
-      header.insert(header.end(), {entry.blue, entry.green, entry.red, 0});
+// Writes decoded rows straight to their places in a bitmap file: the file keeps
+// the bottom row first, so the picture never has to be held whole.
+class BitmapFileWriter : public RowSink {
+ public:
+  explicit BitmapFileWriter(OutputFile& file) : file(file) {}
+
+  bool Begin(int width, int newHeight, int bitsPerPixel, const std::vector<PaletteEntry>& palette) override {
+    height = newHeight;
+    rowBytes = static_cast<size_t>(width) * bitsPerPixel / 8;
+    stride = (rowBytes + 3) & ~size_t{3};
+    const bool paletted = bitsPerPixel == 8;
+    pixelOffset = kFileHeaderSize + kInfoHeaderSize + (paletted ? 4 * kPaletteEntries : 0);
+    const uint32_t imageSize = static_cast<uint32_t>(stride * height);
+
+    std::vector<uint8_t> header;
+    header.push_back('B');
+    header.push_back('M');
+    Put32(header, static_cast<uint32_t>(pixelOffset) + imageSize);
+    Put32(header, 0);  // two reserved words
+    Put32(header, static_cast<uint32_t>(pixelOffset));
+    Put32(header, kInfoHeaderSize);
+    Put32(header, static_cast<uint32_t>(width));
+    Put32(header, static_cast<uint32_t>(height));  // positive: bottom row first
+    Put16(header, 1);
+    Put16(header, static_cast<uint32_t>(bitsPerPixel));
+    Put32(header, kCompressionNone);
+    Put32(header, imageSize);
+    Put32(header, 0);
+    Put32(header, 0);
+    Put32(header, paletted ? kPaletteEntries : 0);
+    Put32(header, 0);
+    if (paletted) {
+      for (size_t i = 0; i < kPaletteEntries; ++i) {
+        const PaletteEntry entry = i < palette.size() ? palette[i] : PaletteEntry{0, 0, 0};
+        header.insert(header.end(), {entry.blue, entry.green, entry.red, 0});
+      }
     }
+    row.assign(stride, 0);  // the padding stays zero
+    return file.WriteAt(0, header.data(), header.size());
   }
 
+  bool Row(int y, const uint8_t* pixels) override {
+    std::copy_n(pixels, rowBytes, row.begin());
+    const uint64_t at = pixelOffset + static_cast<uint64_t>(height - 1 - y) * stride;
+    return file.WriteAt(at, row.data(), row.size());
+  }
+
+ private:
+  OutputFile& file;
+  int height = 0;
+  size_t rowBytes = 0;
+  size_t stride = 0;
+  uint64_t pixelOffset = 0;
+  std::vector<uint8_t> row;
+};
+
+}  // namespace
+
+void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap) {
   // A cut-off picture would otherwise be handed to the desktop on every run of
   // the day, since only a new choice rewrites it.
   const std::string temporary = path + ".tmp";
   std::unique_ptr<OutputFile> file = files.Create(temporary);
   if (!file) throw EFCreateError(path);
-  const bool written = file->Write(header.data(), header.size()) && file->Write(bitmap.Pixels(), imageSize);
-  const bool closed = file->Close();
+  bool written = false;
+  try {
+    BitmapFileWriter writer(*file);
+    written = DecodeJpeg(files, bitmap.JpegPath(), bitmap.PaletteDisplay(), writer) && file->Close();
+  } catch (...) {
+    file.reset();
+    files.Delete(temporary);
+    throw;
+  }
   file.reset();
-  if (!written || !closed) {
+  if (!written) {
     files.Delete(temporary);
     throw EWriteError();
   }

@@ -12,10 +12,11 @@ class TBitmap;
 // signature or a header no bitmap has) or EReadError (a file too short).
 void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap);
 
-// Writes the bitmap's pixels as a Windows bitmap file. The file at `path` is
-// replaced only once the new one is complete, so a failed save leaves the old
-// picture intact and no temporary file behind. Raises EFCreateError with `path`
-// (missing folder, read-only or locked file) or EWriteError (a full disk).
+// Writes the bitmap's JPEG picture, decoded at full size, as a Windows bitmap file
+// (24 bits, or 8 with a 256-entry palette). The file at `path` is replaced only
+// once the new one is complete, so a failed save leaves the old picture intact
+// and no temporary file behind. Raises EFCreateError with `path` (missing folder,
+// read-only or locked file), EWriteError (a full disk), or the decoder's errors.
 void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap);
 
 }  // namespace quellar

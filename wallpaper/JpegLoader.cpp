@@ -1,16 +1,15 @@
 #include "wallpaper/JpegLoader.h"
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs size_t and FILE declared first
 #include <memory>
 
-#include <jerror.h>
 #include <jpeglib.h>
+// after jpeglib.h, which it builds on
+#include <jerror.h>
 
 #include "core/Exception.h"
 #include "platform/FileSystem.h"
-#include "wallpaper/Bitmap.h"
 
 namespace quellar {
 
@@ -88,11 +87,13 @@ bool IsFourComponent(j_decompress_ptr cinfo) {
   return cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
 }
 
-void Configure(j_decompress_ptr cinfo, JpegPixels pixels, bool paletteDisplay) {
+enum class Pass { Check, Decode };
+
+void Configure(j_decompress_ptr cinfo, Pass pass, bool paletteDisplay) {
   const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
-  // The colour space is chosen alike in both modes, so both fail alike.
+  // The colour space is chosen alike in both passes, so both fail alike.
   cinfo->out_color_space = grey ? JCS_GRAYSCALE : IsFourComponent(cinfo) ? JCS_CMYK : JCS_EXT_BGR;
-  if (pixels == JpegPixels::SizeOnly) {
+  if (pass == Pass::Check) {
     // Every byte is still entropy-decoded and checked; only the output is tiny.
     cinfo->scale_num = 1;
     cinfo->scale_denom = 8;
@@ -110,94 +111,123 @@ void Configure(j_decompress_ptr cinfo, JpegPixels pixels, bool paletteDisplay) {
   }
 }
 
-void CopyPalette(j_decompress_ptr cinfo, TBitmap& bitmap) {
+std::vector<PaletteEntry> PaletteOf(j_decompress_ptr cinfo) {
+  std::vector<PaletteEntry> palette;
+  if (!cinfo->quantize_colors) return palette;
+  const bool grey = cinfo->out_color_components == 1;
   for (int i = 0; i < cinfo->actual_number_of_colors; ++i) {
-    const bool grey = cinfo->out_color_components == 1;
-    bitmap.palette.push_back({cinfo->colormap[0][i], cinfo->colormap[grey ? 0 : 1][i], cinfo->colormap[grey ? 0 : 2][i]});
+    palette.push_back({cinfo->colormap[0][i], cinfo->colormap[grey ? 0 : 1][i], cinfo->colormap[grey ? 0 : 2][i]});
   }
+  return palette;
 }
 
 // Adobe writes CMYK inverted, so each channel times K over 255 gives RGB.
-void CmykToBgr(const JSAMPLE* cmyk, uint8_t* bgr, JDIMENSION width) {
+void CmykToBgr(const JSAMPLE* cmyk, JSAMPLE* bgr, JDIMENSION width) {
   for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
     const unsigned k = cmyk[3];
-    bgr[0] = static_cast<uint8_t>(cmyk[2] * k / 255);
-    bgr[1] = static_cast<uint8_t>(cmyk[1] * k / 255);
-    bgr[2] = static_cast<uint8_t>(cmyk[0] * k / 255);
+    bgr[0] = static_cast<JSAMPLE>(cmyk[2] * k / 255);
+    bgr[1] = static_cast<JSAMPLE>(cmyk[1] * k / 255);
+    bgr[2] = static_cast<JSAMPLE>(cmyk[0] * k / 255);
   }
 }
 
-void ReadIntoBitmap(j_decompress_ptr cinfo, TBitmap& bitmap) {
-  const size_t rowBytes = static_cast<size_t>(cinfo->output_width) * (bitmap.BitsPerPixel() / 8);
-  const size_t padding = bitmap.Stride() - rowBytes;
-  JSAMPARRAY cmykRows = IsFourComponent(cinfo) ? (*cinfo->mem->alloc_sarray)(
-      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, cinfo->output_width * 4, kRowsPerRead) : nullptr;
-  JSAMPROW rows[kRowsPerRead];
+JSAMPARRAY RowBuffer(j_decompress_ptr cinfo, JDIMENSION samplesPerRow) {
+  return (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, samplesPerRow, kRowsPerRead);
+}
+
+// Hands the rows to the sink; false when it stopped.
+bool ReadRows(j_decompress_ptr cinfo, RowSink& sink) {
+  const bool cmyk = IsFourComponent(cinfo);
+  JSAMPARRAY rows = RowBuffer(cinfo, cinfo->output_width * cinfo->output_components);
+  JSAMPARRAY bgr = cmyk ? RowBuffer(cinfo, cinfo->output_width * 3) : nullptr;
   while (cinfo->output_scanline < cinfo->output_height) {
     const JDIMENSION first = cinfo->output_scanline;
-    const JDIMENSION wanted = std::min(kRowsPerRead, cinfo->output_height - first);
-    for (JDIMENSION i = 0; i < wanted; ++i) rows[i] = cmykRows ? cmykRows[i] : bitmap.Row(static_cast<int>(first + i));
-    const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, wanted);
+    const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, kRowsPerRead);
     for (JDIMENSION i = 0; i < got; ++i) {
-      uint8_t* row = bitmap.Row(static_cast<int>(first + i));
-      if (cmykRows) CmykToBgr(cmykRows[i], row, cinfo->output_width);
-      std::fill(row + rowBytes, row + rowBytes + padding, 0);
+      if (cmyk) CmykToBgr(rows[i], bgr[i], cinfo->output_width);
+      if (!sink.Row(static_cast<int>(first + i), cmyk ? bgr[i] : rows[i])) return false;
     }
   }
+  return true;
 }
 
+// Skipped rows are still entropy-decoded, so damaged data shows up as it would
+// in a full decode, but they are neither transformed nor coloured. The last row
+// is read: a skip to the very end would only mark the data as consumed.
 void ReadAndDiscard(j_decompress_ptr cinfo) {
-  JSAMPARRAY rows = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                cinfo->output_width * cinfo->output_components, kRowsPerRead);
-  while (cinfo->output_scanline < cinfo->output_height) jpeg_read_scanlines(cinfo, rows, kRowsPerRead);
+  JSAMPARRAY row = RowBuffer(cinfo, cinfo->output_width * cinfo->output_components);
+  jpeg_skip_scanlines(cinfo, cinfo->output_height - 1);
+  while (cinfo->output_scanline < cinfo->output_height) jpeg_read_scanlines(cinfo, row, 1);
 }
 
-// Returns 0, or libjpeg's message number. libjpeg leaves by longjmp on an error,
-// so no object in this frame may need destroying, and no C++ exception may pass
-// through libjpeg's frames: the only throwing call here is made from this frame.
-int Decompress(InputFile& file, FileSource& source, TBitmap& bitmap, JpegPixels pixels, bool paletteDisplay) {
+struct Outcome {
+  int errorCode = 0;  // libjpeg's message number; 0 when none
+  bool stopped = false;
+  int width = 0;
+  int height = 0;
+};
+
+// libjpeg leaves by longjmp on an error: no object in this frame, or in the frames
+// it jumps over, may need destroying. The sink is called from our own frames only
+// and may throw (std::bad_alloc); that is caught here so libjpeg's memory is freed.
+Outcome Decompress(InputFile& file, FileSource& source, Pass pass, bool paletteDisplay, RowSink* sink) {
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
+  Outcome outcome;
   cinfo.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = ExitToDecompress;
   errors.manager.emit_message = IgnoreMessage;
   if (setjmp(errors.exit)) {
-    const int code = errors.manager.msg_code;
+    outcome.errorCode = errors.manager.msg_code;
     jpeg_destroy_decompress(&cinfo);
-    return code;
+    return outcome;
   }
   jpeg_create_decompress(&cinfo);
   AttachSource(&cinfo, source, file);
   jpeg_read_header(&cinfo, TRUE);
-  Configure(&cinfo, pixels, paletteDisplay);
+  Configure(&cinfo, pass, paletteDisplay);
   jpeg_start_decompress(&cinfo);
-  if (pixels == JpegPixels::SizeOnly) {
-    bitmap.SetSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
+  outcome.width = static_cast<int>(cinfo.image_width);
+  outcome.height = static_cast<int>(cinfo.image_height);
+  if (pass == Pass::Check) {
     ReadAndDiscard(&cinfo);
   } else {
     try {
-      bitmap.AllocatePixels(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                            cinfo.quantize_colors ? 8 : 24);
-      if (cinfo.quantize_colors) CopyPalette(&cinfo, bitmap);
+      const int bits = cinfo.quantize_colors ? 8 : 24;
+      outcome.stopped = !sink->Begin(outcome.width, outcome.height, bits, PaletteOf(&cinfo)) || !ReadRows(&cinfo, *sink);
     } catch (...) {
       jpeg_destroy_decompress(&cinfo);
       throw;
     }
-    ReadIntoBitmap(&cinfo, bitmap);
+  }
+  if (outcome.stopped) {
+    jpeg_destroy_decompress(&cinfo);
+    return outcome;
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  return 0;
+  return outcome;
+}
+
+Outcome Run(FileSystem& files, const std::string& path, Pass pass, bool paletteDisplay, RowSink* sink) {
+  std::unique_ptr<InputFile> file = files.OpenRead(path);
+  if (!file) throw EFOpenError(path);
+  auto source = std::make_unique<FileSource>();
+  const Outcome outcome = Decompress(*file, *source, pass, paletteDisplay, sink);
+  if (outcome.errorCode != 0) throw EJPEG(outcome.errorCode);
+  return outcome;
 }
 
 }  // namespace
 
-void LoadJpeg(FileSystem& files, const std::string& path, TBitmap& bitmap, JpegPixels pixels, bool paletteDisplay) {
-  std::unique_ptr<InputFile> file = files.OpenRead(path);
-  if (!file) throw EFOpenError(path);
-  auto source = std::make_unique<FileSource>();
-  const int code = Decompress(*file, *source, bitmap, pixels, paletteDisplay);
-  if (code != 0) throw EJPEG(code);
+void LoadJpeg(FileSystem& files, const std::string& path, TBitmap& bitmap, bool paletteDisplay) {
+  const Outcome outcome = Run(files, path, Pass::Check, paletteDisplay, nullptr);
+  bitmap.SetSize(outcome.width, outcome.height);
+  bitmap.SetJpegSource(path, paletteDisplay);
+}
+
+bool DecodeJpeg(FileSystem& files, const std::string& path, bool paletteDisplay, RowSink& sink) {
+  return !Run(files, path, Pass::Decode, paletteDisplay, &sink).stopped;
 }
 
 }  // namespace quellar

@@ -50,13 +50,16 @@ class MemoryFileSystem::Reader : public InputFile {
 class MemoryFileSystem::Writer : public OutputFile {
  public:
   Writer(MemoryFileSystem& volume, std::string path) : volume(volume), path(std::move(path)) {}
-  bool Write(const void* data, size_t size) override {
+  bool WriteAt(uint64_t offset, const void* data, size_t size) override {
     File* file = volume.Lookup(path);
     if (!file) return false;
-    size_t taken = static_cast<size_t>(std::min<uint64_t>(size, volume.freeBytes));
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    file->bytes.insert(file->bytes.end(), bytes, bytes + taken);
-    volume.freeBytes -= taken;
+    std::vector<uint8_t>& bytes = file->bytes;
+    const uint64_t end = offset + size;
+    const uint64_t growth = end > bytes.size() ? end - bytes.size() : 0;
+    const uint64_t taken = growth <= volume.freeBytes ? size : size - std::min<uint64_t>(size, growth - volume.freeBytes);
+    if (offset + taken > bytes.size()) bytes.resize(offset + taken, 0);
+    std::copy_n(static_cast<const uint8_t*>(data), taken, bytes.begin() + offset);
+    volume.freeBytes -= std::min(growth, volume.freeBytes);
     return taken == size;
   }
   bool Close() override { return volume.Lookup(path) != nullptr; }

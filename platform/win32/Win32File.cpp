@@ -44,13 +44,17 @@ std::unique_ptr<OutputFile> Win32OutputFile::Create(const std::string& path) {
   return std::make_unique<Win32OutputFile>(std::move(file));
 }
 
-bool Win32OutputFile::Write(const void* data, size_t size) {
+bool Win32OutputFile::WriteAt(uint64_t offset, const void* data, size_t size) {
   const auto* bytes = static_cast<const char*>(data);
   size_t total = 0;
   while (total < size) {
+    // An OVERLAPPED offset makes a positioned write on a synchronous handle.
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset + total);
+    at.OffsetHigh = static_cast<DWORD>((offset + total) >> 32);
     DWORD put = 0;
     const DWORD want = static_cast<DWORD>(std::min(size - total, kMaxChunk));
-    if (!::WriteFile(file.Get(), bytes + total, want, &put, nullptr) || put == 0) return false;
+    if (!::WriteFile(file.Get(), bytes + total, want, &put, &at) || put == 0) return false;
     total += put;
   }
   return true;

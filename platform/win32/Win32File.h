@@ -25,7 +25,7 @@ class Win32OutputFile final : public OutputFile {
   static std::unique_ptr<OutputFile> Create(const std::string& path);
 
   explicit Win32OutputFile(ScopedFile owned) : file(std::move(owned)) {}
-  bool Write(const void* data, size_t size) override;
+  bool WriteAt(uint64_t offset, const void* data, size_t size) override;
   bool Close() override;
 
  private:

@@ -39,18 +39,33 @@ class BitmapFiles : public ::testing::Test {
   Bytes Saved() { return files.Get(kTarget)->bytes; }
   std::vector<std::string> FolderContent() { return files.FilesIn(kFolder); }
 
-  TBitmap Decoded(const JpegPicture& picture) {
+  // A checked JPEG picture, and the rows it decodes to.
+  TBitmap Loaded(const JpegPicture& picture, CollectedPicture* rows = nullptr) {
     files.AddFile("C:\\p.jpg", EncodeJpeg(picture));
     TBitmap bitmap;
-    LoadJpeg(files, "C:\\p.jpg", bitmap, JpegPixels::Decode, false);
+    LoadJpeg(files, "C:\\p.jpg", bitmap, false);
+    if (rows) {
+      EXPECT_TRUE(DecodeJpeg(files, "C:\\p.jpg", false, *rows));
+    }
     return bitmap;
+  }
+
+  // The pixel rows a bitmap file keeps: bottom row first, padded to 4 bytes.
+  static Bytes FileRows(const CollectedPicture& picture) {
+    Bytes out;
+    for (auto row = picture.rows.rbegin(); row != picture.rows.rend(); ++row) {
+      out.insert(out.end(), row->begin(), row->end());
+      out.resize((out.size() + 3) & ~size_t{3}, 0);
+    }
+    return out;
   }
 
   MemoryFileSystem files;
 };
 
 TEST_F(BitmapFiles, Saves24BitPicturesInTheBitmapLayout) {
-  TBitmap bitmap = Decoded({5, 3});  // 15 bytes of pixels, 1 of padding a row
+  CollectedPicture rows;
+  const TBitmap bitmap = Loaded({5, 3}, &rows);  // 15 bytes of pixels, 1 of padding a row
   SaveBitmapFile(files, kTarget, bitmap);
   const Bytes b = Saved();
   ASSERT_EQ(b.size(), 54u + 16 * 3);
@@ -61,8 +76,7 @@ TEST_F(BitmapFiles, Saves24BitPicturesInTheBitmapLayout) {
   for (const auto& [offset, value] : fields32) EXPECT_EQ(At32(b, offset), value) << "offset " << offset;
   EXPECT_EQ(At16(b, 26), 1u);
   EXPECT_EQ(At16(b, 28), 24u);
-  EXPECT_EQ(Bytes(b.begin() + 54, b.end()), Bytes(bitmap.Pixels(), bitmap.Pixels() + 48));
-  for (int row = 0; row < 3; ++row) EXPECT_EQ(b[54 + row * 16 + 15], 0);
+  EXPECT_EQ(Bytes(b.begin() + 54, b.end()), FileRows(rows));
   EXPECT_EQ(FolderContent(), std::vector<std::string>{"Wallpaper1.bmp"});
 }
 
@@ -79,7 +93,7 @@ TEST_F(BitmapFiles, CarriesTheSamePixelRowsAsDjpeg) {
   std::remove(jpegPath.c_str());
   std::remove(bmpPath.c_str());
 
-  SaveBitmapFile(files, kTarget, Decoded(picture));
+  SaveBitmapFile(files, kTarget, Loaded(picture));
   const Bytes ours = Saved();
   ASSERT_EQ(ours.size(), reference.size());
   EXPECT_EQ(Bytes(ours.begin() + 54, ours.end()), Bytes(reference.begin() + At32(reference, 10), reference.end()));
@@ -88,8 +102,8 @@ TEST_F(BitmapFiles, CarriesTheSamePixelRowsAsDjpeg) {
 }
 
 TEST_F(BitmapFiles, SavesPalettePicturesWith256EntriesAndIndices) {
-  TBitmap bitmap = Decoded({7, 2, JpegColour::Grey});
-  SaveBitmapFile(files, kTarget, bitmap);
+  CollectedPicture rows;
+  SaveBitmapFile(files, kTarget, Loaded({7, 2, JpegColour::Grey}, &rows));
   const Bytes b = Saved();
   ASSERT_EQ(b.size(), 1078u + 8 * 2);
   EXPECT_EQ(At32(b, 2), 1094u);
@@ -100,11 +114,11 @@ TEST_F(BitmapFiles, SavesPalettePicturesWith256EntriesAndIndices) {
   EXPECT_EQ(Bytes(b.begin() + 54, b.begin() + 62), (Bytes{0, 0, 0, 0, 1, 1, 1, 0}));  // first grey levels
   EXPECT_EQ(Bytes(b.begin() + 54 + 4 * 235, b.begin() + 54 + 4 * 236), (Bytes{255, 255, 255, 0}));
   EXPECT_EQ(Bytes(b.begin() + 54 + 4 * 236, b.begin() + 1078), Bytes(4 * 20, 0));
-  EXPECT_EQ(Bytes(b.begin() + 1078, b.end()), Bytes(bitmap.Pixels(), bitmap.Pixels() + 16));
+  EXPECT_EQ(Bytes(b.begin() + 1078, b.end()), FileRows(rows));
 }
 
 TEST_F(BitmapFiles, AFailedSaveKeepsThePreviousPictureAndLeavesNoTemporaryFile) {
-  const TBitmap bitmap = Decoded({64, 64});
+  const TBitmap bitmap = Loaded({64, 64});
   struct Case {
     const char* name;
     std::function<void(MemoryFileSystem&)> fault;

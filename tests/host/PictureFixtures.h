@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "wallpaper/JpegLoader.h"
+
 namespace quellar {
 
 enum class JpegColour { Rgb, Grey, Cmyk };
@@ -34,5 +36,29 @@ struct Rgb {
   int red, green, blue;
 };
 Rgb ExpectedColour(const JpegPicture& picture, int x, int y);
+
+// A decoded picture gathered row by row; it stops after `rowsWanted` rows.
+struct CollectedPicture : RowSink {
+  bool Begin(int w, int h, int bits, const std::vector<PaletteEntry>& colours) override {
+    width = w, height = h, bitsPerPixel = bits, palette = colours;
+    return true;
+  }
+  bool Row(int y, const uint8_t* pixels) override {
+    if (y != static_cast<int>(rows.size())) return false;
+    rows.emplace_back(pixels, pixels + static_cast<size_t>(width) * bitsPerPixel / 8);
+    return static_cast<int>(rows.size()) < rowsWanted;
+  }
+  Rgb ColourAt(int x, int y) const {
+    const Bytes& row = rows.at(y);
+    if (bitsPerPixel == 24) return {row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+    const PaletteEntry& entry = palette.at(row[x]);
+    return {entry.red, entry.green, entry.blue};
+  }
+
+  int width = 0, height = 0, bitsPerPixel = 0;
+  std::vector<PaletteEntry> palette;
+  std::vector<Bytes> rows;
+  int rowsWanted = 1 << 30;
+};
 
 }  // namespace quellar

@@ -45,7 +45,12 @@ const int kMessageTextId = 0xFFFF;
         "       qtest next    [TIMEOUT_MS]\n"
         "       qtest run CMDLINEHEX\n"
         "       qtest wallpaper\n"
-        "(hex may be empty: pass \"\" or \"-\")\n",
+        "       qtest batch   (one command per line on stdin, each output ended by \".\")\n"
+        "PATHHEX, NAMEHEX, DATAHEX and CMDLINEHEX are CP936 bytes in hex; \"-\" is empty.\n"
+        "reg-get prints \"nokey\", \"missing\" or \"<type> <hex>\"; msgbox prints \"text <hex>\"\n"
+        "and \"icon none|error|warning|information|question|unknown\"; mainwin prints\n"
+        "\"size WxH\", \"items N\" and N lines \"item <hex>\"; next prints \"msgbox\" or\n"
+        "\"mainwin\" and then the same; all three print \"none\" after the timeout.\n",
         stderr);
     std::exit(2);
 }
@@ -429,18 +434,35 @@ int Wallpaper() {
     return 0;
 }
 
-DWORD Timeout(int argc, char** argv, int index) {
-    return argc > index ? static_cast<DWORD>(std::strtoul(argv[index], nullptr, 10)) : 10000;
+DWORD Timeout(const std::vector<std::string>& args, size_t index) {
+    return args.size() > index ? static_cast<DWORD>(std::strtoul(args[index].c_str(), nullptr, 10)) : 10000;
 }
 
-}  // namespace
+int Dispatch(const std::vector<std::string>& args);
 
-int main(int argc, char** argv) {
-    if (argc < 2) Usage();
-    std::string command = argv[1];
-    auto need = [&](int count) {
-        if (argc != count + 2) Usage();
+// One process for many registry steps: each wine start costs about 0.1 s, and a
+// case resets, seeds and reads back a dozen values. Each output is followed by "."
+// so the caller can split them.
+int Batch() {
+    char line[8192];
+    while (std::fgets(line, sizeof line, stdin)) {
+        std::vector<std::string> args;
+        for (char* word = std::strtok(line, " \t\r\n"); word; word = std::strtok(nullptr, " \t\r\n"))
+            args.push_back(word);
+        if (args.empty()) continue;
+        if (args[0] == "batch") Usage();
+        Dispatch(args);
+        Print(".");
+    }
+    return 0;
+}
+
+int Dispatch(const std::vector<std::string>& args) {
+    const std::string& command = args[0];
+    auto need = [&](size_t count) {
+        if (args.size() != count + 1) Usage();
     };
+    auto at = [&](size_t i) { return args[i].c_str(); };
 
     if (command == "acp") {
         need(0);
@@ -449,36 +471,47 @@ int main(int argc, char** argv) {
     }
     if (command == "reg-get") {
         need(3);
-        return RegGet(Root(argv[2]), Unhex(argv[3]), Unhex(argv[4]));
+        return RegGet(Root(at(1)), Unhex(at(2)), Unhex(at(3)));
     }
     if (command == "reg-set") {
         need(5);
-        return RegSet(Root(argv[2]), Unhex(argv[3]), Unhex(argv[4]), TypeOf(argv[5]), Unhex(argv[6]));
+        return RegSet(Root(at(1)), Unhex(at(2)), Unhex(at(3)), TypeOf(at(4)), Unhex(at(5)));
     }
     if (command == "reg-del") {
         need(3);
-        return RegDel(Root(argv[2]), Unhex(argv[3]), Unhex(argv[4]));
+        return RegDel(Root(at(1)), Unhex(at(2)), Unhex(at(3)));
     }
     if (command == "reg-delkey") {
         need(2);
-        return RegDelKey(Root(argv[2]), Unhex(argv[3]));
+        return RegDelKey(Root(at(1)), Unhex(at(2)));
     }
     if (command == "reg-mkkey") {
         need(2);
-        return RegMkKey(Root(argv[2]), Unhex(argv[3]));
+        return RegMkKey(Root(at(1)), Unhex(at(2)));
     }
     if (command == "msgbox" || command == "mainwin" || command == "next") {
-        if (argc > 3) Usage();
+        if (args.size() > 2) Usage();
         bool dialog = command != "mainwin", main = command != "msgbox";
-        return Watch(dialog, main, Timeout(argc, argv, 2), command == "next");
+        return Watch(dialog, main, Timeout(args, 1), command == "next");
     }
     if (command == "run") {
         need(1);
-        return Run(Unhex(argv[2]));
+        return Run(Unhex(at(1)));
     }
     if (command == "wallpaper") {
         need(0);
         return Wallpaper();
     }
+    if (command == "batch") {
+        need(0);
+        return Batch();
+    }
     Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) Usage();
+    return Dispatch(std::vector<std::string>(argv + 1, argv + argc));
 }

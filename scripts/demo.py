@@ -1,0 +1,93 @@
+"""Quellar's main job on a fresh folder of pictures, in the Wine session that
+tests/e2e/run prepares: the first run installs and sets a wallpaper, a second
+run on the same day keeps it. Prints what each run did."""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
+
+import pictures  # noqa: E402
+import quellar  # noqa: E402
+import wine  # noqa: E402
+from wine import HKCU, HKLM  # noqa: E402
+
+FOLDER = 'C:\\Quellar demo\\我的图片'
+SCREENSHOT = os.environ.get('QUELLAR_DEMO_SCREENSHOT', 'quellar-message.png')
+PLACES = [
+    ('autostart entry', HKLM, quellar.RUN, 'Quellar'),
+    ('recorded picture', HKCU, quellar.GENERAL, 'LastWallpaper'),
+    ('recorded day', HKCU, quellar.GENERAL, 'LastDate'),
+    ('stored wallpaper setting', HKCU, quellar.DESKTOP, 'Wallpaper'),
+    ('wallpaper style', HKCU, quellar.DESKTOP, 'WallpaperStyle'),
+]
+
+
+def show_value(value):
+    if value in (wine.MISSING, wine.NO_KEY):
+        return '(not set)'
+    return wine.decode(value.data.rstrip(b'\0')) or '(empty)'
+
+
+
+def screenshot_when_box_shows(timeout=20):
+    """Photographs the screen once a window titled Quellar is up."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        tree = subprocess.run(['xwininfo', '-root', '-tree'], capture_output=True, text=True).stdout
+        if '"Quellar"' in tree:
+            time.sleep(0.5)  # let it finish drawing
+            subprocess.run(['import', '-window', 'root', '-trim', SCREENSHOT], check=True)
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def run(title, photograph):
+    print('== ' + title)
+    exe = FOLDER + '\\Quellar.exe'
+    process = subprocess.Popen(['wine', exe], cwd=wine.DRIVE_C, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if photograph and screenshot_when_box_shows():
+        print('   screenshot of the message box: ' + os.path.abspath(SCREENSHOT))
+    shown = []
+    while process.poll() is None:
+        window = wine.next_window(500)
+        if window is not None:
+            shown.append(window)
+    for window in shown:
+        print('   message shown: "%s"' % window.text if isinstance(window, wine.MessageBox) else '   window shown')
+    if not shown:
+        print('   no message shown')
+    for label, root, path, name in PLACES:
+        print('   %-25s %s' % (label + ':', show_value(wine.reg_get(root, path, name))))
+    print('   %-25s %s' % ('wallpaper of the session:', wine.system_wallpaper()))
+    converted = quellar.converted_picture()
+    if os.path.exists(converted):
+        print('   %-25s %d bytes' % ('Wallpaper1.bmp:', os.path.getsize(converted)))
+    print('   exit code %d' % process.returncode)
+
+
+def main():
+    quellar.reset_state()
+    folder = wine.unix_path(FOLDER)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    shutil.copy(wine.QUELLAR, os.path.join(folder, 'Quellar.exe'))
+    for name, size, colour in [('海边.jpg', (800, 600), (40, 120, 200)), ('sunrise.jpg', (1600, 600), (230, 140, 30)),
+                               ('forest.bmp', (1024, 768), (30, 140, 60))]:
+        path = os.path.join(folder, name)
+        (pictures.write_jpeg if name.endswith('.jpg') else pictures.write_bmp)(path, *size, colour)
+    print('Picture folder %s: %s' % (FOLDER, ', '.join(sorted(os.listdir(folder)))))
+    run('first run: installs itself and sets a wallpaper', photograph=True)
+    run('second run on the same day: keeps the picture', photograph=False)
+    wine.reg_set(HKCU, quellar.GENERAL, 'LastDate', wine.Value.sz('2001/1/1'))
+    run('a run on a new day (the recorded day set back): another picture', photograph=False)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

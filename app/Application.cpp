@@ -18,7 +18,7 @@ void TApplication::CreateForm() {
   } catch (const Exception& e) {
     ShowException(e.Message());
   } catch (const std::bad_alloc&) {
-    ShowException("Out of memory");
+    ShowException(EOutOfMemory().Message());
   }
   mainForm->HandleNeeded();
 }

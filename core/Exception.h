@@ -44,6 +44,12 @@ class EInvalidGraphic : public Exception {
   EInvalidGraphic() : Exception("Bitmap image is not valid") {}
 };
 
+// Memory, or a bitmap file's 4 GiB, cannot hold the picture.
+class EOutOfMemory : public Exception {
+ public:
+  EOutOfMemory() : Exception("Out of memory") {}
+};
+
 // libjpeg's message number.
 class EJPEG : public Exception {
  public:

@@ -103,6 +103,8 @@ class BitmapFileWriter : public RowSink {
     stride = (rowBytes + 3) & ~size_t{3};
     const bool paletted = bitsPerPixel == 8;
     pixelOffset = kFileHeaderSize + kInfoHeaderSize + (paletted ? 4 * kPaletteEntries : 0);
+    // The file's sizes are 32-bit fields; a larger picture cannot be stored.
+    if (pixelOffset + static_cast<uint64_t>(stride) * height > UINT32_MAX) throw EOutOfMemory();
     const uint32_t imageSize = static_cast<uint32_t>(stride * height);
 
     std::vector<uint8_t> header;

@@ -52,7 +52,7 @@ class MemoryFileSystem::Writer : public OutputFile {
   Writer(MemoryFileSystem& volume, std::string path) : volume(volume), path(std::move(path)) {}
   bool WriteAt(uint64_t offset, const void* data, size_t size) override {
     File* file = volume.Lookup(path);
-    if (!file) return false;
+    if (!file || volume.Refused("write", path)) return false;
     std::vector<uint8_t>& bytes = file->bytes;
     const uint64_t end = offset + size;
     const uint64_t growth = end > bytes.size() ? end - bytes.size() : 0;
@@ -70,12 +70,15 @@ class MemoryFileSystem::Writer : public OutputFile {
 };
 
 std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& path) {
+  if (beforeOpenRead) beforeOpenRead(path);
+  if (Refused("open", path)) return nullptr;
   const File* file = Get(path);
   if (!file || file->locked || (file->attributes & kAttrDirectory)) return nullptr;
   return std::make_unique<Reader>(file->bytes);
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {
+  if (Refused("create", path)) return nullptr;
   const std::string full = FullPath(path);
   const std::string parent = ParentOf(full);
   if (parent.size() > 3 && !Exists(parent.substr(0, parent.size() - 1))) return nullptr;
@@ -85,6 +88,7 @@ std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {
 }
 
 bool MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
+  if (Refused("replace", to)) return false;
   File* source = Lookup(from);
   if (!source || source->locked || !Writable(to)) return false;
   File moved = *source;
@@ -96,6 +100,7 @@ bool MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
 }
 
 bool MemoryFileSystem::Delete(const std::string& path) {
+  if (Refused("delete", path)) return false;
   File* file = Lookup(path);
   if (!file || file->locked || (file->attributes & (kAttrDirectory | kAttrReadOnly))) return false;
   entries.erase(Folded(FullPath(path)));
@@ -108,6 +113,11 @@ std::vector<std::string> MemoryFileSystem::FilesIn(const std::string& folder) co
     if (Folded(ParentOf(file.path)) == Folded(folder)) names.push_back(NameOf(file.path));
   }
   return names;
+}
+
+bool MemoryFileSystem::Refused(const std::string& operation, const std::string& path) {
+  operations.push_back(operation + " " + path);
+  return static_cast<int>(operations.size()) - 1 == refusedOperation;
 }
 
 MemoryFileSystem::File* MemoryFileSystem::Lookup(const std::string& path) {
@@ -178,6 +188,7 @@ bool MemoryFileSystem::FileExists(const std::string& path) {
 }
 
 bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (Refused("rename", from)) return false;
   auto it = entries.find(Folded(FullPath(from)));
   if (it == entries.end() || Exists(to)) return false;
   File file = it->second;

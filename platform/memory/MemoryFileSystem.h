@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,11 +44,18 @@ class MemoryFileSystem : public FileSystem {
   void Lock(const std::string& path) { Lookup(path)->locked = true; }
   File* Lookup(const std::string& path);
   uint64_t freeBytes = UINT64_MAX;
+  // Every open, create, write, replace, delete and rename, in order ("write C:\\a.bmp").
+  std::vector<std::string> operations;
+  // Refuses the operation with this index in `operations`.
+  int refusedOperation = -1;
+  // Called before a file is opened for reading, to change it under the program.
+  std::function<void(const std::string& path)> beforeOpenRead;
 
  private:
   class Reader;
   class Writer;
 
+  bool Refused(const std::string& operation, const std::string& path);  // logs it
   std::string FullPath(const std::string& path) const;
 
   bool Writable(const std::string& path) const;

@@ -19,7 +19,9 @@ class MemoryRegistry::OpenKey : public RegistryKey {
   RegistryStatus Set(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) override {
     Key* key = Find();
     if (!key) return RegistryStatus::Failed;
-    if (!writable || store.refusedWrites.count(Folded(name))) return RegistryStatus::AccessDenied;
+    if (!writable || store.Refused("set " + name) || store.refusedWrites.count(Folded(name))) {
+      return RegistryStatus::AccessDenied;
+    }
     key->values[Folded(name)] = {name, RegistryValue{type, data}};
     return RegistryStatus::Ok;
   }
@@ -27,9 +29,10 @@ class MemoryRegistry::OpenKey : public RegistryKey {
   RegistryStatus Delete(const std::string& name) override {
     Key* key = Find();
     if (!key) return RegistryStatus::Failed;
+    const bool refused = store.Refused("delete " + name);
     auto it = key->values.find(Folded(name));
     if (it == key->values.end()) return RegistryStatus::NotFound;
-    if (!writable || store.refusedDeletes.count(Folded(name))) return RegistryStatus::AccessDenied;
+    if (!writable || refused || store.refusedDeletes.count(Folded(name))) return RegistryStatus::AccessDenied;
     key->values.erase(it);
     return RegistryStatus::Ok;
   }
@@ -45,6 +48,25 @@ class MemoryRegistry::OpenKey : public RegistryKey {
   std::string id;
   bool writable;
 };
+
+bool MemoryRegistry::Refused(const std::string& mutation) {
+  if (beforeMutation) beforeMutation();
+  mutations.push_back(mutation);
+  return static_cast<int>(mutations.size()) - 1 == refusedMutation;
+}
+
+std::string MemoryRegistry::Dump() const {
+  std::string text;
+  for (const auto& [id, key] : keys) {
+    text += id + (key.fullAccessDenied ? " (read-only)\n" : "\n");
+    for (const auto& [folded, value] : key.values) {
+      text += "  " + value.first + " " + std::to_string(value.second.type) + ":";
+      for (uint8_t byte : value.second.data) text += " " + std::to_string(byte);
+      text += "\n";
+    }
+  }
+  return text;
+}
 
 std::string MemoryRegistry::Folded(const std::string& text) {
   std::string folded = text;

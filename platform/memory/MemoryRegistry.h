@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Registry.h"
 
@@ -33,6 +35,17 @@ class MemoryRegistry : public Registry {
   void RefuseDelete(const std::string& valueName) { refusedDeletes.insert(Folded(valueName)); }
   void FailRead(const std::string& valueName) { failedReads.insert(Folded(valueName)); }
 
+  // Every write and delete the program asks for, in order ("set Name", "delete Name").
+  std::vector<std::string> mutations;
+  // Refuses the mutation with this index in `mutations` (a delete of a missing value
+  // still reports it missing).
+  int refusedMutation = -1;
+  // Called before each mutation is carried out or refused.
+  std::function<void()> beforeMutation;
+
+  // The whole content as text, one value a line, for comparing states.
+  std::string Dump() const;
+
  private:
   struct Key {
     bool fullAccessDenied = false;
@@ -40,6 +53,7 @@ class MemoryRegistry : public Registry {
   };
   class OpenKey;
 
+  bool Refused(const std::string& mutation);  // logs it
   static std::string Folded(const std::string& text);
   static std::string KeyId(RegistryRoot root, const std::string& path);
 

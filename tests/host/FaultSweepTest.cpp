@@ -1,0 +1,161 @@
+// Every registry write and delete, and every file operation, that a whole run
+// makes is refused in turn: the run must end in one error box and the main
+// window, keeping what it did before and doing nothing after.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PictureFixtures.h"
+#include "TestMachine.h"
+
+namespace quellar {
+namespace {
+
+using namespace quellar::testing;
+
+const std::string kFolder = "C:\\Pics\\";
+const std::string kExe = kFolder + "Quellar.exe";
+const Bytes kOldConverted = {'o', 'l', 'd'};
+
+struct Scenario {
+  const char* name;
+  Kind kind;
+  std::function<void(MemoryPlatform&)> setUp;
+  const char* argument;
+};
+
+void Record(MemoryPlatform& m, const std::string& name, const std::string& date) {
+  m.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue, kFolder + name);
+  m.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastDateValue, date);
+}
+
+void TwoPictures(MemoryPlatform& m) {
+  m.files.AddFile(kFolder + "a.jpg", EncodeJpeg({40, 30}));
+  m.files.AddFile(kFolder + "b.bmp", Bitmap24(40, 30));
+}
+
+const Scenario kScenarios[] = {
+    {"install on N", Kind::N, [](MemoryPlatform& m) { TwoPictures(m); }, ""},
+    {"same-day run on N", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       TwoPictures(m);
+       Record(m, "a.jpg", m.clock.today);
+     },
+     ""},
+    {"new-day run on N", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       TwoPictures(m);
+       m.files.AddFile(kFolder + "c.jpg", EncodeJpeg({40, 30}));
+       Record(m, "c.jpg", "2001-01-01");
+     },
+     ""},
+    {"uninstall on N", Kind::N, [](MemoryPlatform& m) { Register(m, Kind::N); }, ""},
+    {"install on V", Kind::V, [](MemoryPlatform& m) { TwoPictures(m); }, ""},
+    {"new-day run on V with a bitmap", Kind::V,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::V);
+       m.files.AddFile(kFolder + "b.bmp", Bitmap24(40, 30));
+     },
+     ""},
+    {"new-day run on V with a JPEG", Kind::V,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::V);
+       m.files.AddFile(kFolder + "a.jpe", EncodeJpeg({40, 30}));
+       m.registry.SetString(kHklm, layout::kRunKey, layout::kDeferredApplyValue, "x");  // left by a bitmap day
+     },
+     ""},
+    {"deferred apply on V", Kind::V,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::V);
+       m.files.AddFile(kFolder + "b.bmp", Bitmap24(40, 30));
+       Record(m, "b.bmp", m.clock.today);
+       m.registry.SetString(kHklm, layout::kRunKey, layout::kDeferredApplyValue, "\"" + kExe + "\" /temp");
+     },
+     "/temp"},
+};
+
+std::unique_ptr<MemoryPlatform> MachineFor(const Scenario& s) {
+  auto m = std::make_unique<MemoryPlatform>();
+  SetUpMachine(*m, s.kind, kExe);
+  m->files.AddFile(kConvertedPicture, kOldConverted);
+  s.setUp(*m);
+  m->random.picks = {0, 1, 2, 0, 1, 2};
+  return m;
+}
+
+void ExpectFailedRun(const MemoryPlatform& m, const std::string& error) {
+  ASSERT_EQ(m.shell.messages.size(), 1u);
+  EXPECT_EQ(m.shell.messages[0].text, error);
+  EXPECT_EQ(m.shell.messages[0].flags, kMbOk | kMbIconError);
+  EXPECT_TRUE(m.shell.windowShown);
+  EXPECT_FALSE(m.shell.quitPosted);
+  EXPECT_TRUE(m.desktop.wallpapers.empty());  // the wallpaper call is every run's last step
+  EXPECT_EQ(m.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
+}
+
+TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
+  for (const Scenario& s : kScenarios) {
+    SCOPED_TRACE(s.name);
+    auto clean = MachineFor(s);
+    std::vector<std::string> before;  // the registry before each mutation
+    clean->registry.beforeMutation = [&] { before.push_back(clean->registry.Dump()); };
+    StartProgram(*clean, s.argument);
+    ASSERT_FALSE(clean->shell.windowShown) << clean->shell.messages.at(0).text;
+    const std::string cleanEnd = clean->registry.Dump();
+    const std::vector<std::string> mutations = clean->registry.mutations;
+    ASSERT_FALSE(mutations.empty());
+
+    for (size_t k = 0; k < mutations.size(); ++k) {
+      SCOPED_TRACE("refused: " + mutations[k]);
+      auto m = MachineFor(s);
+      m->registry.refusedMutation = static_cast<int>(k);
+      StartProgram(*m, s.argument);
+      const std::string action = mutations[k].substr(0, mutations[k].find(' '));
+      const std::string name = mutations[k].substr(action.size() + 1);
+      if (m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown) {
+        // Only a delete of a value that is not there has nothing to refuse.
+        EXPECT_EQ(action, "delete");
+        EXPECT_EQ(m->registry.Dump(), cleanEnd);
+        continue;
+      }
+      ExpectFailedRun(*m, action == "set" ? "Failed to set data for '" + name + "'" : "Failed to delete '" + name + "'");
+      EXPECT_EQ(m->registry.Dump(), before[k]);
+      // The converted picture is the old one or the complete new one, never a part.
+      const Bytes& converted = m->files.Get(kConvertedPicture)->bytes;
+      EXPECT_TRUE(converted == kOldConverted || converted == clean->files.Get(kConvertedPicture)->bytes);
+    }
+  }
+}
+
+TEST(FaultSweep, ARefusedFileOperationEndsTheRunAndKeepsThePreviousPicture) {
+  for (const Scenario& s : kScenarios) {
+    SCOPED_TRACE(s.name);
+    auto clean = MachineFor(s);
+    StartProgram(*clean, s.argument);
+    const std::vector<std::string> operations = clean->files.operations;
+
+    for (size_t k = 0; k < operations.size(); ++k) {
+      SCOPED_TRACE("refused: " + operations[k]);
+      auto m = MachineFor(s);
+      m->files.refusedOperation = static_cast<int>(k);
+      StartProgram(*m, s.argument);
+      const std::string action = operations[k].substr(0, operations[k].find(' '));
+      const std::string path = operations[k].substr(action.size() + 1);
+      if (action == "rename") {
+        // A ".jpe" that cannot be renamed is decoded under its new name, which is not there.
+        ExpectFailedRun(*m, "Cannot open file " + kFolder + "a.jpg.");
+        continue;
+      }
+      const std::string error = action == "open"    ? "Cannot open file " + path + "."
+                                : action == "write" ? "Stream write error."
+                                                    : "Cannot create file " + kConvertedPicture + ".";
+      ExpectFailedRun(*m, error);
+      EXPECT_EQ(m->files.Get(kConvertedPicture)->bytes, kOldConverted);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quellar

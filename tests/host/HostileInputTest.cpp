@@ -1,0 +1,72 @@
+// Inputs sized to hurt: each run must end in bounded time and memory, with the
+// program's own error where there is one.
+#include <gtest/gtest.h>
+
+#include "PictureFixtures.h"
+#include "TestMachine.h"
+
+namespace quellar {
+namespace {
+
+using namespace quellar::testing;
+
+const std::string kFolder = "C:\\Pics\\";
+
+// A real JPEG whose frame header claims `width` x `height`, with the data of 8 x 8.
+Bytes JpegClaiming(uint16_t width, uint16_t height) {
+  Bytes bytes = EncodeJpeg({8, 8});
+  for (size_t i = 0; i + 8 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+      bytes[i + 5] = uint8_t(height >> 8), bytes[i + 6] = uint8_t(height);
+      bytes[i + 7] = uint8_t(width >> 8), bytes[i + 8] = uint8_t(width);
+      break;
+    }
+  }
+  return bytes;
+}
+
+class HostileInput : public ::testing::Test {
+ protected:
+  HostileInput() {
+    SetUpMachine(machine, Kind::N, kFolder + "Quellar.exe");
+    Register(machine, Kind::N);
+    machine.files.AddFile(kConvertedPicture, {'o', 'l', 'd'});
+  }
+  MemoryPlatform machine;
+};
+
+TEST_F(HostileInput, AJpegClaiming65500SquarePixelsIsCheckedButNeverWrittenOut) {
+  machine.files.AddFile(kFolder + "huge.jpg", JpegClaiming(65500, 65500));
+  StartProgram(machine);
+  // Its bitmap file would pass the format's 4 GiB.
+  ASSERT_EQ(machine.shell.messages.size(), 1u);
+  EXPECT_EQ(machine.shell.messages[0].text, "Out of memory.");
+  EXPECT_TRUE(machine.shell.windowShown);
+  EXPECT_EQ(machine.files.Get(kConvertedPicture)->bytes, (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(machine.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
+
+  // The same day's runs only check it, and carry on.
+  machine.shell.messages.clear();
+  StartProgram(machine);
+  EXPECT_TRUE(machine.shell.messages.empty());
+  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+}
+
+TEST_F(HostileInput, AJpegThatFitsIsWrittenEvenWhenItsDataRunsOut) {
+  machine.files.AddFile(kFolder + "tall.jpg", JpegClaiming(64, 20000));
+  StartProgram(machine);
+  EXPECT_TRUE(machine.shell.messages.empty());
+  EXPECT_EQ(machine.files.Get(kConvertedPicture)->bytes.size(), 54u + 64 * 3 * 20000);
+}
+
+TEST_F(HostileInput, AFolderOfTenThousandPicturesStillEndsInARun) {
+  for (int i = 0; i < 10000; ++i) machine.files.AddFile(kFolder + "p" + std::to_string(i) + ".bmp", Bitmap24(4, 3));
+  StartProgram(machine);
+  EXPECT_TRUE(machine.shell.messages.empty());
+  EXPECT_EQ(machine.shell.listItems.size(), 10000u);
+  EXPECT_EQ(machine.shell.listItems.front(), "p0.bmp");
+  EXPECT_EQ(machine.desktop.wallpapers.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quellar

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ErrorOf.h"
 #include "PictureFixtures.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -16,21 +17,13 @@
 namespace quellar {
 namespace {
 
+using testing::ErrorOf;
+
 const std::string kFolder = "C:\\Local\\Microsoft\\";
 const std::string kTarget = kFolder + "Wallpaper1.bmp";
 
 uint32_t At32(const Bytes& b, size_t i) { return b[i] | b[i + 1] << 8 | b[i + 2] << 16 | uint32_t{b[i + 3]} << 24; }
 uint32_t At16(const Bytes& b, size_t i) { return b[i] | b[i + 1] << 8; }
-
-template <typename Action>
-std::string ErrorOf(Action action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
 
 class BitmapFiles : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "ErrorOf.h"
 #include "PictureFixtures.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -14,21 +15,13 @@
 namespace quellar {
 namespace {
 
+using testing::ErrorOf;
+
 const std::string kPath = "C:\\P\\photo.jpg";
 
 class JpegLoading : public ::testing::Test {
  protected:
   void Put(Bytes bytes) { files.AddFile(kPath, std::move(bytes)); }
-
-  template <typename Action>
-  std::string ErrorOf(Action action) {
-    try {
-      action();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return "(nothing raised)";
-  }
 
   std::string CheckError() {
     return ErrorOf([&] {

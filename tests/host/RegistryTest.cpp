@@ -2,26 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "core/Exception.h"
+#include "ErrorOf.h"
 #include "platform/memory/MemoryRegistry.h"
 
 namespace quellar {
 namespace {
 
+using testing::ErrorOf;
+
 constexpr RegistryRoot kHkcu = RegistryRoot::CurrentUser;
 constexpr RegistryRoot kHklm = RegistryRoot::LocalMachine;
 const std::string kKey = "Software\\Test";
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ERegistryException& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
 
 class RegistryAccessor : public ::testing::Test {
  protected:
@@ -72,14 +63,14 @@ TEST_F(RegistryAccessor, RaisesTheExactMessagesWithTheValueName) {
   store.SetString(kHkcu, kKey, "Unreadable", "x");
   store.FailRead("Unreadable");
   ASSERT_TRUE(registry.OpenKey(kKey, false));
-  EXPECT_EQ(MessageOf([&] { registry.ReadString("Number"); }), "Invalid data type for 'Number'");
-  EXPECT_EQ(MessageOf([&] { registry.ReadString("Unreadable"); }), "Failed to get data for 'Unreadable'");
+  EXPECT_EQ(ErrorOf([&] { registry.ReadString("Number"); }), "Invalid data type for 'Number'");
+  EXPECT_EQ(ErrorOf([&] { registry.ReadString("Unreadable"); }), "Failed to get data for 'Unreadable'");
 
   store.RefuseWrite("Quellar");
-  EXPECT_EQ(MessageOf([&] { registry.WriteString("Quellar", "x"); }), "Failed to set data for 'Quellar'");
+  EXPECT_EQ(ErrorOf([&] { registry.WriteString("Quellar", "x"); }), "Failed to set data for 'Quellar'");
   registry.CloseKey();
-  EXPECT_EQ(MessageOf([&] { registry.WriteInteger("GeneralFlags", 1); }), "Failed to set data for 'GeneralFlags'");
-  EXPECT_EQ(MessageOf([&] { registry.WriteBinaryData("ShellState", {1}); }), "Failed to set data for 'ShellState'");
+  EXPECT_EQ(ErrorOf([&] { registry.WriteInteger("GeneralFlags", 1); }), "Failed to set data for 'GeneralFlags'");
+  EXPECT_EQ(ErrorOf([&] { registry.WriteBinaryData("ShellState", {1}); }), "Failed to set data for 'ShellState'");
 }
 
 TEST_F(RegistryAccessor, WritesTypesAndExactBytes) {
@@ -105,9 +96,9 @@ TEST_F(RegistryAccessor, OpensReadOnlyWhereFullAccessIsRefused) {
     ASSERT_TRUE(registry.OpenKey(kKey, canCreate));
     EXPECT_TRUE(registry.ValueExists("Quellar"));
     EXPECT_EQ(registry.ReadString("Quellar"), "x");
-    EXPECT_EQ(MessageOf([&] { registry.WriteString("Quellar", "y"); }), "Failed to set data for 'Quellar'");
+    EXPECT_EQ(ErrorOf([&] { registry.WriteString("Quellar", "y"); }), "Failed to set data for 'Quellar'");
     // A refused delete of a value that is there must not look like success.
-    EXPECT_EQ(MessageOf([&] { registry.DeleteValue("Quellar"); }), "Failed to delete 'Quellar'");
+    EXPECT_EQ(ErrorOf([&] { registry.DeleteValue("Quellar"); }), "Failed to delete 'Quellar'");
     registry.DeleteValue("Missing");
     registry.CloseKey();
   }
@@ -131,7 +122,7 @@ TEST_F(RegistryAccessor, AFailedOpenLeavesNoKeyOpen) {
   ASSERT_TRUE(registry.OpenKey(kKey, false));
   EXPECT_FALSE(registry.OpenKey("Software\\Missing", false));
   EXPECT_EQ(registry.ReadString("V"), "");
-  EXPECT_EQ(MessageOf([&] { registry.WriteString("V", "y"); }), "Failed to set data for 'V'");
+  EXPECT_EQ(ErrorOf([&] { registry.WriteString("V", "y"); }), "Failed to set data for 'V'");
 }
 
 }  // namespace

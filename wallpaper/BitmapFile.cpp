@@ -18,8 +18,14 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
 constexpr size_t kCoreHeaderSize = 12;
 constexpr size_t kPaletteEntries = 256;
+constexpr size_t kMaxInfoHeaderSize = 1024;
 constexpr uint32_t kCompressionNone = 0;
+constexpr uint32_t kCompressionRle8 = 1;
+constexpr uint32_t kCompressionRle4 = 2;
 constexpr uint32_t kCompressionBitfields = 3;
+constexpr uint32_t kCompressionJpeg = 4;
+constexpr uint32_t kCompressionPng = 5;
+constexpr uint32_t kCompressionAlphaBitfields = 6;
 
 uint32_t Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 uint32_t Get32(const uint8_t* p) { return Get16(p) | (Get16(p + 2) << 16); }
@@ -37,7 +43,26 @@ void ReadExactly(InputFile& file, uint8_t* buffer, size_t size) {
   if (file.Read(buffer, size) != size) throw EReadError();
 }
 
-bool IsBitCount(uint32_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+// The pixel formats Windows draws: RLE8 needs 8 bits, RLE4 4, bit fields 16 or
+// 32; JPEG and PNG data carry their own depth (0).
+bool IsKnownFormat(uint32_t bits, uint64_t compression) {
+  switch (compression) {
+    case kCompressionNone:
+      return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    case kCompressionRle8:
+      return bits == 8;
+    case kCompressionRle4:
+      return bits == 4;
+    case kCompressionBitfields:
+    case kCompressionAlphaBitfields:
+      return bits == 16 || bits == 32;
+    case kCompressionJpeg:
+    case kCompressionPng:
+      return bits == 0;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -63,24 +88,24 @@ void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap)
     width = Get16(info + 4);
     height = Get16(info + 6);
     bits = Get16(info + 10);
-  } else if (infoSize >= kInfoHeaderSize && infoSize <= 1024) {
+  } else if (infoSize >= kInfoHeaderSize && infoSize <= kMaxInfoHeaderSize) {
     ReadExactly(*file, info + 4, kInfoHeaderSize - 4);
     const int32_t signedWidth = static_cast<int32_t>(Get32(info + 4));
     const int32_t signedHeight = static_cast<int32_t>(Get32(info + 8));  // negative: rows top first
-    if (signedWidth < 0) throw EInvalidGraphic();
+    if (signedWidth < 0 || signedHeight == INT32_MIN) throw EInvalidGraphic();
     width = static_cast<uint64_t>(signedWidth);
-    height = signedHeight < 0 ? 0 - static_cast<int64_t>(signedHeight) : signedHeight;
+    height = static_cast<uint64_t>(signedHeight < 0 ? -static_cast<int64_t>(signedHeight) : signedHeight);
     bits = Get16(info + 14);
     compression = Get32(info + 16);
     imageSize = Get32(info + 20);
   } else {
     throw EInvalidGraphic();
   }
-  if (!IsBitCount(static_cast<uint32_t>(bits)) && !(compression != kCompressionNone && bits == 0)) {
-    throw EInvalidGraphic();
-  }
-  // Uncompressed rows have a known size; compressed ones declare theirs.
-  const bool plainRows = compression == kCompressionNone || compression == kCompressionBitfields;
+  if (!IsKnownFormat(static_cast<uint32_t>(bits), compression)) throw EInvalidGraphic();
+  // Uncompressed rows have a known size; compressed ones must declare theirs.
+  const bool plainRows = compression == kCompressionNone || compression == kCompressionBitfields ||
+                         compression == kCompressionAlphaBitfields;
+  if (!plainRows && imageSize == 0) throw EInvalidGraphic();
   const uint64_t rowBytes = (width * bits + 31) / 32 * 4;
   const uint64_t pixelBytes = plainRows ? rowBytes * height : imageSize;
   if (fileSize < kFileHeaderSize + infoSize || fileSize < static_cast<uint64_t>(pixelOffset) + pixelBytes) {

@@ -18,6 +18,10 @@ namespace {
 constexpr size_t kInputBufferSize = 64 * 1024;
 constexpr int kPaletteColours = 236;
 constexpr JDIMENSION kRowsPerRead = 16;
+// Progressive pictures keep every coefficient (two bytes a sample) until the last
+// scan: about 110 MB for a 24-megapixel photo. A header claiming far more is
+// refused with the decoder's own out-of-memory error instead of taking the machine.
+constexpr long kMaxDecoderMemory = 1L << 30;
 
 struct ErrorManager {
   jpeg_error_mgr manager;
@@ -183,6 +187,7 @@ Outcome Decompress(InputFile& file, FileSource& source, Pass pass, bool paletteD
     return outcome;
   }
   jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
   AttachSource(&cinfo, source, file);
   jpeg_read_header(&cinfo, TRUE);
   Configure(&cinfo, pass, paletteDisplay);

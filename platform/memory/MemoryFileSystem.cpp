@@ -190,7 +190,7 @@ bool MemoryFileSystem::FileExists(const std::string& path) {
 bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   if (Refused("rename", from)) return false;
   auto it = entries.find(Folded(FullPath(from)));
-  if (it == entries.end() || Exists(to)) return false;
+  if (it == entries.end() || it->second.locked || Exists(to)) return false;
   File file = it->second;
   entries.erase(it);
   file.path = FullPath(to);

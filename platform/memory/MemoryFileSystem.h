@@ -39,7 +39,7 @@ class MemoryFileSystem : public FileSystem {
   const std::string& CurrentDirectory() const { return currentDirectory; }
   std::vector<std::string> FilesIn(const std::string& folder) const;  // names
 
-  // Faults: a locked file cannot be opened, created, replaced or deleted; writes
+  // Faults: a locked file cannot be opened, created, replaced, renamed or deleted; writes
   // stop after `freeBytes` more bytes.
   void Lock(const std::string& path) { Lookup(path)->locked = true; }
   File* Lookup(const std::string& path);

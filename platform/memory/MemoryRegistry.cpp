@@ -30,9 +30,11 @@ class MemoryRegistry::OpenKey : public RegistryKey {
     Key* key = Find();
     if (!key) return RegistryStatus::Failed;
     const bool refused = store.Refused("delete " + name);
+    // Windows checks the handle's access before it looks for the value.
+    if (!writable) return RegistryStatus::AccessDenied;
     auto it = key->values.find(Folded(name));
     if (it == key->values.end()) return RegistryStatus::NotFound;
-    if (!writable || refused || store.refusedDeletes.count(Folded(name))) return RegistryStatus::AccessDenied;
+    if (refused || store.refusedDeletes.count(Folded(name))) return RegistryStatus::AccessDenied;
     key->values.erase(it);
     return RegistryStatus::Ok;
   }

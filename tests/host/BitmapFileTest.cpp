@@ -25,6 +25,12 @@ const std::string kTarget = kFolder + "Wallpaper1.bmp";
 uint32_t At32(const Bytes& b, size_t i) { return b[i] | b[i + 1] << 8 | b[i + 2] << 16 | uint32_t{b[i + 3]} << 24; }
 uint32_t At16(const Bytes& b, size_t i) { return b[i] | b[i + 1] << 8; }
 
+// Sets the info header's compression and declared image size.
+Bytes WithCompression(Bytes header, uint32_t compression, uint32_t imageSize) {
+  for (int i = 0; i < 4; ++i) header[30 + i] = uint8_t(compression >> 8 * i), header[34 + i] = uint8_t(imageSize >> 8 * i);
+  return header;
+}
+
 class BitmapFiles : public ::testing::Test {
  protected:
   void SetUp() override { files.AddFolder("C:\\Local\\Microsoft"); }
@@ -162,6 +168,16 @@ TEST_F(BitmapFiles, ReadsTheSizeFromTheHeadersAndChecksTheFileHoldsTheRows) {
       {"cut inside the info header", Truncated(BitmapHeader(5, 3, 24), 30), 0, 0, "Stream read error"},
       {"one byte of rows missing", WithPixels(BitmapHeader(5, 3, 24), 47), 0, 0, "Stream read error"},
       {"huge declared size", WithPixels(BitmapHeader(60000, 60000, 24), 100), 0, 0, "Stream read error"},
+      {"height of -2^31", WithPixels(BitmapHeader(0, INT32_MIN, 24), 100), 0, 0, "Bitmap image is not valid"},
+      {"unknown compression", WithCompression(BitmapHeader(60000, 60000, 24), 0x3B00, 0), 0, 0,
+       "Bitmap image is not valid"},
+      {"bit fields of 0 bits", WithCompression(BitmapHeader(52008, 10, 0), 3, 0), 0, 0, "Bitmap image is not valid"},
+      {"run-length data of no declared size", WithCompression(BitmapHeader(100, 100, 8), 1, 0), 0, 0,
+       "Bitmap image is not valid"},
+      {"run-length data longer than the file", WithCompression(BitmapHeader(100, 100, 8), 1, 5000), 0, 0,
+       "Stream read error"},
+      {"run-length data that fits", WithPixels(WithCompression(BitmapHeader(100, 100, 8, 40, 54), 1, 10), 10), 100,
+       100, ok},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.name);

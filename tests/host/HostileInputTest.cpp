@@ -2,6 +2,11 @@
 // program's own error where there is one.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
 #include "PictureFixtures.h"
 #include "TestMachine.h"
 
@@ -13,10 +18,10 @@ using namespace quellar::testing;
 const std::string kFolder = "C:\\Pics\\";
 
 // A real JPEG whose frame header claims `width` x `height`, with the data of 8 x 8.
-Bytes JpegClaiming(uint16_t width, uint16_t height) {
-  Bytes bytes = EncodeJpeg({8, 8});
+Bytes JpegClaiming(uint16_t width, uint16_t height, bool progressive = false) {
+  Bytes bytes = EncodeJpeg({8, 8, JpegColour::Rgb, progressive});
   for (size_t i = 0; i + 8 < bytes.size(); ++i) {
-    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+    if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
       bytes[i + 5] = uint8_t(height >> 8), bytes[i + 6] = uint8_t(height);
       bytes[i + 7] = uint8_t(width >> 8), bytes[i + 8] = uint8_t(width);
       break;
@@ -50,6 +55,15 @@ TEST_F(HostileInput, AJpegClaiming65500SquarePixelsIsCheckedButNeverWrittenOut) 
   StartProgram(machine);
   EXPECT_TRUE(machine.shell.messages.empty());
   EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+}
+
+TEST_F(HostileInput, AProgressiveJpegClaiming65500SquarePixelsIsRefusedByTheDecoder) {
+  // Checking a progressive picture keeps all its coefficients: 12 GB here.
+  machine.files.AddFile(kFolder + "huge.jpg", JpegClaiming(65500, 65500, true));
+  StartProgram(machine);
+  ASSERT_EQ(machine.shell.messages.size(), 1u);
+  EXPECT_EQ(machine.shell.messages[0].text, "JPEG error #" + std::to_string(JERR_NO_BACKING_STORE) + ".");
+  EXPECT_TRUE(machine.shell.windowShown);
 }
 
 TEST_F(HostileInput, AJpegThatFitsIsWrittenEvenWhenItsDataRunsOut) {

@@ -1,0 +1,136 @@
+// A JPEG picture from the picture folder: the 1/8 check every run makes, then
+// the full-size decode and the Wallpaper1.bmp it is written into.
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <cstdio>  // jpeglib.h needs size_t and FILE declared first
+
+#include <jpeglib.h>
+// after jpeglib.h, which it builds on
+#include <jerror.h>
+
+#include "FuzzCheck.h"
+#include "core/Exception.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "wallpaper/Bitmap.h"
+#include "wallpaper/BitmapFile.h"
+#include "wallpaper/JpegLoader.h"
+
+namespace {
+
+// Full decodes past this many pixels only measure the machine: a small file
+// declaring a huge picture is a decompression bomb, not a parser fault.
+constexpr uint64_t kMaxDecodedPixels = uint64_t{4096} * 4096;
+
+const char* const kPicture = "C:\\Pictures\\Picture.jpg";
+const char* const kWallpaper = "C:\\Pictures\\Wallpaper1.bmp";
+const char* const kTemporary = "C:\\Pictures\\Wallpaper1.bmp.tmp";
+
+// The full decode needs far more memory than the 1/8 check, so running out of it
+// is the one error the check cannot have raised already.
+bool IsOutOfMemory(const quellar::Exception& error) {
+  return error.Message() == quellar::EJPEG(JERR_OUT_OF_MEMORY).Message();
+}
+
+uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+// The order Wallpaper1.bmp's writer relies on: one Begin with the size the check
+// reported, then every row once, top first.
+class OrderCheck : public quellar::RowSink {
+ public:
+  OrderCheck(int width, int height) : width(width), height(height) {}
+
+  bool Begin(int newWidth, int newHeight, int bits, const std::vector<quellar::PaletteEntry>& newPalette) override {
+    FUZZ_CHECK(!begun);
+    begun = true;
+    FUZZ_CHECK(newWidth == width && newHeight == height);
+    FUZZ_CHECK(bits == 8 || bits == 24);
+    FUZZ_CHECK(bits == 24 || (!newPalette.empty() && newPalette.size() <= 256));
+    bitsPerPixel = bits;
+    paletteSize = newPalette.size();
+    return true;
+  }
+
+  bool Row(int y, const uint8_t* pixels) override {
+    FUZZ_CHECK(begun && y == nextRow && y < height);
+    ++nextRow;
+    const size_t rowBytes = static_cast<size_t>(width) * bitsPerPixel / 8;
+    if (bitsPerPixel == 8) {
+      // An index past the palette would show as black in the saved file.
+      for (size_t x = 0; x < rowBytes; ++x) FUZZ_CHECK(pixels[x] < paletteSize);
+    } else if (rowBytes > 0) {
+      volatile uint8_t last = pixels[rowBytes - 1];  // the whole row must be readable
+      (void)last;
+    }
+    return true;
+  }
+
+  void CheckComplete() const { FUZZ_CHECK(begun && nextRow == height); }
+
+ private:
+  int width, height;
+  int bitsPerPixel = 0;
+  size_t paletteSize = 0;
+  bool begun = false;
+  int nextRow = 0;
+};
+
+}  // namespace
+
+// The first byte picks a palette display (odd) or a true-colour one; the rest is the file.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const bool paletteDisplay = data[0] & 1;
+  quellar::MemoryFileSystem files;
+  files.AddFile(kPicture, std::vector<uint8_t>(data + 1, data + size));
+
+  quellar::TBitmap bitmap;
+  try {
+    quellar::LoadJpeg(files, kPicture, bitmap, paletteDisplay);
+  } catch (const quellar::Exception&) {
+    return 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  FUZZ_CHECK(bitmap.Width() > 0 && bitmap.Height() > 0);
+  FUZZ_CHECK(bitmap.JpegPath() == kPicture && bitmap.PaletteDisplay() == paletteDisplay);
+  if (static_cast<uint64_t>(bitmap.Width()) * static_cast<uint64_t>(bitmap.Height()) > kMaxDecodedPixels) return 0;
+
+  try {
+    OrderCheck order(bitmap.Width(), bitmap.Height());
+    FUZZ_CHECK(quellar::DecodeJpeg(files, kPicture, paletteDisplay, order));
+    order.CheckComplete();
+  } catch (const quellar::Exception& error) {
+    // Only the check runs before the picture is chosen: any other error would
+    // surface later, while Wallpaper1.bmp is being written.
+    FUZZ_CHECK(IsOutOfMemory(error));
+  } catch (const std::bad_alloc&) {
+  }
+
+  try {
+    quellar::SaveBitmapFile(files, kWallpaper, bitmap);
+  } catch (const quellar::Exception& error) {
+    FUZZ_CHECK(IsOutOfMemory(error));
+    FUZZ_CHECK(!files.Exists(kWallpaper));  // nothing half-written left behind
+    FUZZ_CHECK(!files.Exists(kTemporary));
+    return 0;
+  } catch (const std::bad_alloc&) {
+    FUZZ_CHECK(!files.Exists(kWallpaper));
+    FUZZ_CHECK(!files.Exists(kTemporary));
+    return 0;
+  }
+  FUZZ_CHECK(!files.Exists(kTemporary));
+  const quellar::MemoryFileSystem::File* saved = files.Get(kWallpaper);
+  FUZZ_CHECK(saved != nullptr);
+  const std::vector<uint8_t>& bytes = saved->bytes;
+  FUZZ_CHECK(bytes.size() >= 54 && bytes[0] == 'B' && bytes[1] == 'M');
+  FUZZ_CHECK(Get32(bytes, 2) == bytes.size());
+  FUZZ_CHECK(static_cast<int32_t>(Get32(bytes, 18)) == bitmap.Width());
+  FUZZ_CHECK(static_cast<int32_t>(Get32(bytes, 22)) == bitmap.Height());
+  return 0;
+}

@@ -1,0 +1,154 @@
+#include "Conformance.h"
+
+#include <algorithm>
+
+namespace quellar::conformance {
+
+void FileSystemConformance::Write(const std::string& name, const std::string& text) {
+  std::unique_ptr<OutputFile> out = files().Create(At(name));
+  ASSERT_TRUE(out) << name;
+  ASSERT_TRUE(out->WriteAt(0, text.data(), text.size()));
+  ASSERT_TRUE(out->Close());
+}
+
+std::optional<std::string> FileSystemConformance::Read(const std::string& path) {
+  std::unique_ptr<InputFile> in = files().OpenRead(path);
+  if (!in) return std::nullopt;
+  std::string text(static_cast<size_t>(in->Size()), '\0');
+  // Asks for more than there is: the read stops short at the end.
+  std::vector<char> buffer(text.size() + 16);
+  EXPECT_EQ(in->Read(buffer.data(), buffer.size()), text.size());
+  std::copy_n(buffer.begin(), text.size(), text.begin());
+  return text;
+}
+
+// Sorted because search order differs between volumes.
+std::vector<std::string> FileSystemConformance::Found(const std::string& pattern) {
+  std::vector<std::string> names;
+  for (const DirectoryEntry& entry : files().Find(At(pattern))) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST_P(FileSystemConformance, CreateInMissingFolderGivesNothing) {
+  EXPECT_FALSE(files().Create(At("missing\\a.bmp")));
+}
+
+TEST_P(FileSystemConformance, WritesLandAtTheirOffsetsWithZerosInTheGaps) {
+  std::unique_ptr<OutputFile> out = files().Create(At("a.bmp"));
+  ASSERT_TRUE(out);
+  ASSERT_TRUE(out->WriteAt(0, "BM", 2));
+  ASSERT_TRUE(out->WriteAt(6, "tail", 4));  // beyond the end
+  ASSERT_TRUE(out->WriteAt(1, "X", 1));     // over what is there
+  ASSERT_TRUE(out->Close());
+  EXPECT_EQ(Read(At("a.bmp")), std::string("BX\0\0\0\0tail", 10));
+}
+
+TEST_P(FileSystemConformance, CreateTruncatesAnExistingFile) {
+  Write("a.bmp", "old content");
+  std::unique_ptr<OutputFile> out = files().Create(At("a.bmp"));
+  ASSERT_TRUE(out);
+  ASSERT_TRUE(out->Close());
+  EXPECT_EQ(Read(At("a.bmp")), "");
+}
+
+TEST_P(FileSystemConformance, ReplaceMovesOverAnExistingFile) {
+  Write("new.tmp", "new");
+  Write("a.bmp", "old");
+  EXPECT_TRUE(files().Replace(At("new.tmp"), At("a.bmp")));
+  EXPECT_EQ(Read(At("a.bmp")), "new");
+  EXPECT_EQ(Read(At("new.tmp")), std::nullopt);
+}
+
+TEST_P(FileSystemConformance, FileHeldOpenByAnotherProgramCannotBeTouched) {
+  Write("new.tmp", "new");
+  Write("a.jpe", "old");
+  backend->HoldOpen(At("a.jpe"));
+  EXPECT_FALSE(files().OpenRead(At("a.jpe")));
+  EXPECT_FALSE(files().Create(At("a.jpe")));
+  EXPECT_FALSE(files().Replace(At("new.tmp"), At("a.jpe")));
+  EXPECT_FALSE(files().Delete(At("a.jpe")));
+  EXPECT_FALSE(files().Rename(At("a.jpe"), At("a.jpg")));  // the program's .jpe to .jpg step
+  EXPECT_EQ(Read(At("new.tmp")), "new");
+  EXPECT_EQ(Read(At("a.jpg")), std::nullopt);
+}
+
+TEST_P(FileSystemConformance, DeleteRemovesAFileOnce) {
+  Write("a.bmp", "x");
+  EXPECT_TRUE(files().Delete(At("a.bmp")));
+  EXPECT_EQ(Read(At("a.bmp")), std::nullopt);
+  EXPECT_FALSE(files().Delete(At("a.bmp")));
+}
+
+TEST_P(FileSystemConformance, RenameRefusesAnExistingTarget) {
+  Write("a.bmp", "a");
+  Write("b.bmp", "b");
+  EXPECT_FALSE(files().Rename(At("a.bmp"), At("b.bmp")));
+  EXPECT_EQ(Read(At("a.bmp")), "a");
+  EXPECT_EQ(Read(At("b.bmp")), "b");
+
+  EXPECT_TRUE(files().Rename(At("a.bmp"), At("c.bmp")));
+  EXPECT_EQ(Read(At("a.bmp")), std::nullopt);
+  EXPECT_EQ(Read(At("c.bmp")), "a");
+}
+
+TEST_P(FileSystemConformance, RelativePathsResolveAgainstTheCurrentDirectory) {
+  backend->MakeFolder(At("Pictures"));
+  Write("Pictures\\a.jpg", "jpeg");
+  ASSERT_TRUE(files().SetCurrentDirectory(At("Pictures")));
+  EXPECT_EQ(Read("a.jpg"), "jpeg");
+  EXPECT_FALSE(files().SetCurrentDirectory(At("missing")));
+}
+
+TEST_P(FileSystemConformance, FindMatchesLongAndShortNamesIgnoringCase) {
+  Write("a.JPG", "");
+  Write("b.jpg", "");
+  Write("c.png", "");
+  backend->MakeFileWithShortName(At("photo.jpeg"));
+  const struct {
+    const char* pattern;
+    Names expected;
+  } cases[] = {
+      {"*.jpg", {"a.JPG", "b.jpg"}},
+      {"*.JPG", {"a.JPG", "b.jpg"}},
+      {"?.jpg", {"a.JPG", "b.jpg"}},
+      {"*.jpe", {"photo.jpeg"}},  // only through the short name
+      {"*.jpeg", {"photo.jpeg"}},
+      {"*.gif", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Found(c.pattern), c.expected) << c.pattern;
+}
+
+TEST_P(FileSystemConformance, FindReportsFoldersWithTheDirectoryAttribute) {
+  backend->MakeFolder(At("album.jpg"));
+  Write("a.jpg", "");
+  std::vector<DirectoryEntry> found = files().Find(At("*.jpg"));
+  std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.name < b.name; });
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].name, "a.jpg");
+  EXPECT_EQ(found[0].attributes & kAttrDirectory, 0u);
+  EXPECT_EQ(found[1].name, "album.jpg");
+  EXPECT_NE(found[1].attributes & kAttrDirectory, 0u);
+}
+
+TEST_P(FileSystemConformance, FileExistsOnlyForFilesWithADosDate) {
+  Write("picture.bmp", "x");
+  Write("old.bmp", "x");
+  backend->SetLastWriteYear(At("old.bmp"), 1975);
+  backend->MakeFolder(At("Pictures"));
+  const struct {
+    const char* path;
+    bool exists;
+  } cases[] = {
+      {"picture.bmp", true},  {"PICTURE.BMP", true}, {"pict*.bmp", true}, {"pictur?.bmp", true},
+      {"missing.bmp", false}, {"none*.bmp", false},  {"Pictures", false}, {"old.bmp", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files().FileExists(At(c.path)), c.exists) << c.path;
+}
+
+}  // namespace
+}  // namespace quellar::conformance

@@ -1,0 +1,61 @@
+// The in-memory backends, set up as the real ones would be found.
+#include "Conformance.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryRegistry.h"
+
+namespace quellar::conformance {
+namespace {
+
+int scratchNumber = 0;
+
+class MemoryRegistryBackend : public RegistryBackend {
+ public:
+  Registry& Store() override { return store; }
+  const std::string& ScratchKey() const override { return key; }
+
+ private:
+  MemoryRegistry store;
+  std::string key = "Software\\QuellarConformance\\" + std::to_string(++scratchNumber);
+};
+
+class MemoryFileSystemBackend : public FileSystemBackend {
+ public:
+  MemoryFileSystemBackend() { volume.AddFolder(folder.substr(0, folder.size() - 1)); }
+
+  FileSystem& Files() override { return volume; }
+  const std::string& ScratchFolder() const override { return folder; }
+  void MakeFolder(const std::string& path) override { volume.AddFolder(path); }
+  void MakeFileWithShortName(const std::string& path) override {
+    volume.AddFile(path).shortName = ShortName(path.substr(path.rfind('\\') + 1));
+  }
+  void SetLastWriteYear(const std::string& path, int year) override { volume.Lookup(path)->lastWriteYear = year; }
+  void HoldOpen(const std::string& path) override { volume.Lock(path); }
+
+ private:
+  // The first short name NTFS would give: "photo.jpeg" -> "PHOTO~1.JPE".
+  static std::string ShortName(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    std::string stem = name.substr(0, std::min<size_t>(dot, 6)) + "~1";
+    std::string extension = dot == std::string::npos ? "" : "." + name.substr(dot + 1, 3);
+    std::string shortName = stem + extension;
+    for (char& c : shortName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return shortName;
+  }
+
+  MemoryFileSystem volume;
+  std::string folder = "C:\\conf\\" + std::to_string(++scratchNumber) + "\\";
+};
+
+std::unique_ptr<RegistryBackend> MakeRegistry() { return std::make_unique<MemoryRegistryBackend>(); }
+std::unique_ptr<FileSystemBackend> MakeFileSystem() { return std::make_unique<MemoryFileSystemBackend>(); }
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Memory, RegistryConformance, testing::Values(&MakeRegistry));
+INSTANTIATE_TEST_SUITE_P(Memory, FileSystemConformance, testing::Values(&MakeFileSystem));
+
+}  // namespace quellar::conformance

@@ -1,0 +1,132 @@
+// The Windows backends on scratch places of the real system (under Wine in the
+// project's own runs).
+#include "Conformance.h"
+
+#include <vector>
+
+#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Registry.h"
+#include "platform/win32/WindowsSupport.h"
+
+namespace quellar::conformance {
+namespace {
+
+const char kScratchParent[] = "Software\\QuellarConformance";
+
+// Unique across runs that share the system and within this one.
+std::string UniqueName() {
+  static int number = 0;
+  return std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++number);
+}
+
+class Win32RegistryBackend : public RegistryBackend {
+ public:
+  ~Win32RegistryBackend() override {
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+    // Goes only once empty, so runs at the same time do not pull it from each other.
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, kScratchParent);
+  }
+  Registry& Store() override { return store; }
+  const std::string& ScratchKey() const override { return key; }
+
+ private:
+  Win32Registry store;
+  std::string key = std::string(kScratchParent) + "\\" + UniqueName();
+};
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA data;
+  ScopedFindHandle find(::FindFirstFileA((folder + "*").c_str(), &data));
+  for (bool more = static_cast<bool>(find); more; more = ::FindNextFileA(find.Get(), &data)) {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      RemoveTree(folder + name + "\\");
+    } else {
+      ::DeleteFileA((folder + name).c_str());
+    }
+  }
+  find.Reset();
+  ::RemoveDirectoryA(folder.c_str());
+}
+
+class Win32FileSystemBackend : public FileSystemBackend {
+ public:
+  Win32FileSystemBackend() {
+    char path[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathA(sizeof path, path);
+    folder = std::string(path, length) + "QuellarConformance-" + UniqueName() + "\\";
+    EXPECT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+    ::GetCurrentDirectoryA(sizeof path, path);
+    startDirectory = path;
+  }
+  ~Win32FileSystemBackend() override {
+    held.clear();
+    // Windows does not remove a process's current directory.
+    ::SetCurrentDirectoryA(startDirectory.c_str());
+    RemoveTree(folder);
+  }
+
+  FileSystem& Files() override { return files; }
+  const std::string& ScratchFolder() const override { return folder; }
+  void MakeFolder(const std::string& path) override {
+    EXPECT_TRUE(::CreateDirectoryA(path.c_str(), nullptr)) << path;
+  }
+  // The volume makes up the short name itself (NTFS on the system drive, Wine always).
+  void MakeFileWithShortName(const std::string& path) override {
+    EXPECT_TRUE(Open(path, GENERIC_WRITE, CREATE_NEW)) << path;
+  }
+  void SetLastWriteYear(const std::string& path, int year) override {
+    ScopedFile file = Open(path, FILE_WRITE_ATTRIBUTES, OPEN_EXISTING);
+    SYSTEMTIME time = {};
+    time.wYear = static_cast<WORD>(year);
+    time.wMonth = 6;
+    time.wDay = 15;
+    FILETIME written;
+    EXPECT_TRUE(::SystemTimeToFileTime(&time, &written) && ::SetFileTime(file.Get(), nullptr, nullptr, &written))
+        << path;
+  }
+  void HoldOpen(const std::string& path) override {
+    held.push_back(Open(path, GENERIC_READ, OPEN_EXISTING));
+    EXPECT_TRUE(held.back()) << path;
+  }
+
+ private:
+  // Shares nothing, as a program that holds a file for itself.
+  static ScopedFile Open(const std::string& path, DWORD access, DWORD disposition) {
+    return ScopedFile(::CreateFileA(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
+
+  Win32FileSystem files;
+  std::string folder;
+  std::string startDirectory;
+  std::vector<ScopedFile> held;
+};
+
+std::unique_ptr<RegistryBackend> MakeRegistry() { return std::make_unique<Win32RegistryBackend>(); }
+std::unique_ptr<FileSystemBackend> MakeFileSystem() { return std::make_unique<Win32FileSystemBackend>(); }
+
+bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
+// Wine, not Windows, marks a file whose name starts with a dot hidden, and the
+// end-to-end suite counts on it (".hidden.bmp" is no picture there). The
+// in-memory volume follows Windows: only the attributes a test gives.
+TEST(WineOnly, DotFilesAreHidden) {
+  if (!UnderWine()) GTEST_SKIP() << "Windows does not hide dot-files";
+  std::unique_ptr<FileSystemBackend> backend = MakeFileSystem();
+  ASSERT_TRUE(backend->Files().Create(backend->ScratchFolder() + ".hidden.bmp"));
+  std::vector<DirectoryEntry> found = backend->Files().Find(backend->ScratchFolder() + "*.bmp");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].attributes & kAttrHidden, 0u);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Win32, RegistryConformance, testing::Values(&MakeRegistry));
+INSTANTIATE_TEST_SUITE_P(Win32, FileSystemConformance, testing::Values(&MakeFileSystem));
+
+}  // namespace quellar::conformance

@@ -6,12 +6,23 @@ import subprocess
 import tempfile
 
 
-def write_bmp(path, width, height, colour=(200, 120, 40)):
-    """A bottom-up 24-bit Windows bitmap filled with one (r, g, b) colour."""
+def write_bmp(path, width, height, colour=(200, 120, 40), varied=False):
+    """A bottom-up 24-bit Windows bitmap of one (r, g, b) colour, or, varied, of a pattern
+    around it that differs from left to right, top to bottom and channel to channel."""
     stride = (width * 3 + 3) & ~3
     red, green, blue = colour
-    row = bytes((blue, green, red)) * width + b'\0' * (stride - width * 3)
-    pixels = row * height
+    padding = b'\0' * (stride - width * 3)
+    if not varied:
+        pixels = (bytes((blue, green, red)) * width + padding) * height
+    else:
+        rows = []
+        for y in reversed(range(height)):   # the file stores the bottom row first
+            down = y * 255 // max(1, height - 1)
+            rows.append(bytes(channel for x in range(width) for channel in (
+                (blue + 64 * ((x // 24 + y // 24) % 2)) & 255,
+                (green + down) & 255,
+                (red + x * 255 // max(1, width - 1)) & 255)) + padding)
+        pixels = b''.join(rows)
     info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     header = struct.pack('<2sIHHI', b'BM', 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
     with open(path, 'wb') as out:
@@ -19,21 +30,23 @@ def write_bmp(path, width, height, colour=(200, 120, 40)):
 
 
 def write_jpeg(path, width, height, colour=(40, 120, 200)):
-    """A baseline JPEG of one colour, converted from a BMP made here."""
+    """A baseline JPEG of a photo-like pattern (so a flipped, mirrored or channel-swapped decode
+    shows), converted from a BMP made here."""
     with tempfile.TemporaryDirectory() as scratch:
         source = os.path.join(scratch, 'source.bmp')
-        write_bmp(source, width, height, colour)
+        write_bmp(source, width, height, colour, varied=True)
         # The explicit format prefix keeps convert from guessing from odd extensions (.jpe, none).
         subprocess.run(['convert', source, 'JPEG:' + path], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
-def write_picture(path, width=64, height=48):
+def write_picture(path, width=64, height=48, colour=None):
     """A real picture of the kind its extension names."""
     extension = os.path.splitext(path)[1].lower()
+    options = {} if colour is None else {'colour': colour}
     if extension in ('.bmp', '.dib'):
-        write_bmp(path, width, height)
+        write_bmp(path, width, height, **options)
     elif extension in ('.jpg', '.jpe', '.jpeg'):
-        write_jpeg(path, width, height)
+        write_jpeg(path, width, height, **options)
     else:
         raise ValueError('no factory for ' + path)

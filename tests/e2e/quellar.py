@@ -15,12 +15,17 @@ from wine import HKCU, HKLM, Value
 CURRENT_VERSION = r'Software\Microsoft\Windows\CurrentVersion'
 RUN = CURRENT_VERSION + r'\Run'
 RUN_SERVICES = CURRENT_VERSION + r'\RunServices'
+EXPLORER = CURRENT_VERSION + r'\Explorer'
+SHELL_FOLDERS = EXPLORER + r'\Shell Folders'
 DESKTOP = r'Control Panel\desktop'
-GENERAL = r'Software\Microsoft\Internet Explorer\Desktop\General'
-SHELL_FOLDERS = r'Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
+IE_DESKTOP = r'Software\Microsoft\Internet Explorer\Desktop'
+GENERAL = IE_DESKTOP + r'\General'
+COMPONENTS = IE_DESKTOP + r'\Components'
 # Where Wine keeps a wallpaper set for the session only.
-WINE_SESSION_DESKTOP = r'Software\Wine\Temporary System Parameters\Control Panel\Desktop'
+WINE_SESSION_PARAMETERS = r'Software\Wine\Temporary System Parameters'
+WINE_SESSION_DESKTOP = WINE_SESSION_PARAMETERS + r'\Control Panel\Desktop'
 
+# Values in keys that a fresh prefix has.
 RESET_VALUES = [
     (HKLM, RUN, 'Quellar'),
     (HKLM, RUN_SERVICES, 'Quellar'),
@@ -28,9 +33,13 @@ RESET_VALUES = [
     (HKLM, CURRENT_VERSION, 'VersionNumber'),
     (HKCU, DESKTOP, 'Wallpaper'),
     (HKCU, DESKTOP, 'WallpaperStyle'),
-    (HKCU, WINE_SESSION_DESKTOP, 'Wallpaper'),
-    (HKCU, GENERAL, 'LastDate'),
-    (HKCU, GENERAL, 'LastWallpaper'),
+    (HKCU, EXPLORER, 'ShellState'),
+]
+# Keys a fresh prefix lacks and runs create: the choice record, the general key's
+# wallpaper and style, "GeneralFlags", the session wallpaper.
+RESET_KEYS = [
+    (HKCU, IE_DESKTOP),
+    (HKCU, WINE_SESSION_PARAMETERS),
 ]
 
 # Left by an earlier installation; a run that should erase or replace them must.
@@ -52,26 +61,31 @@ def reset_state():
     changes = wine.Changes()
     for root, path, name in RESET_VALUES:
         changes.delete(root, path, name)
+    for root, path in RESET_KEYS:
+        changes.delete_key(root, path)
     # A fresh Wine prefix has RunServices; a case that removes it must not leak that.
     changes.make_key(HKLM, RUN_SERVICES)
     changes.apply()
     converted = converted_picture()
-    if os.path.exists(converted):
-        os.remove(converted)
+    for leftover in (converted, converted + '.tmp'):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+
+
+def converted_picture_path():
+    """Windows path of "Wallpaper1.bmp" as the program forms it from "Local AppData"."""
+    local = wine.reg_get(HKCU, SHELL_FOLDERS, 'Local AppData')
+    return wine.decode(local.data.rstrip(b'\0')) + '\\Microsoft\\Wallpaper1.bmp'
 
 
 def converted_picture():
     """Unix path of the JPEG conversion a run on N leaves in the local application-data folder."""
-    local = wine.reg_get(HKCU, SHELL_FOLDERS, 'Local AppData')
-    return os.path.join(wine.unix_path(wine.decode(local.data.rstrip(b'\0'))), 'Microsoft', 'Wallpaper1.bmp')
+    return wine.unix_path(converted_picture_path())
 
 
-def run_quellar(exe_windows_path, args=(), timeout=RUN_TIMEOUT):
-    """Starts the program, reads and dismisses every window it shows, and waits for its end."""
+def _watch(process, timeout):
+    """Reads and dismisses every window the program shows until the process ends; (exit code, windows)."""
     deadline = time.monotonic() + timeout
-    process = subprocess.Popen(['wine', exe_windows_path, *args], cwd=wine.DRIVE_C,
-                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
     windows = []
     try:
         while process.poll() is None and time.monotonic() < deadline:
@@ -86,6 +100,27 @@ def run_quellar(exe_windows_path, args=(), timeout=RUN_TIMEOUT):
         if process.poll() is None:
             process.kill()
             process.wait()
+    return exit_code, windows
+
+
+def run_quellar(exe_windows_path, args=(), timeout=RUN_TIMEOUT):
+    """Starts the program, reads and dismisses every window it shows, and waits for its end."""
+    process = subprocess.Popen(['wine', exe_windows_path, *args], cwd=wine.DRIVE_C,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    return Run(*_watch(process, timeout))
+
+
+def run_command_line(command_line, timeout=RUN_TIMEOUT):
+    """Starts a command line the way the system starts an autostart entry (CreateProcess on the
+    text itself), reads and dismisses its windows, and waits for its end."""
+    wait_ms = int(timeout * 1000)
+    process = subprocess.Popen(['wine', wine.QTEST, 'run', command_line.hex(), str(wait_ms)],
+                               cwd=wine.DRIVE_C, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    helper_code, windows = _watch(process, timeout + 5)
+    last = process.stdout.read().decode('ascii').split()[-2:] if helper_code == 0 else []
+    exit_code = int(last[1]) if len(last) == 2 and last[0] == 'exit' else None
     return Run(exit_code, windows)
 
 
@@ -110,10 +145,16 @@ class QuellarCase(unittest.TestCase):
             pictures.write_picture(os.path.join(unix_folder, picture))
         return folder + '\\Quellar.exe'
 
-    def run_quellar(self, exe, args=()):
-        run = run_quellar(exe, args)
-        self.assertIsNotNone(run.exit_code,
-                             'the program did not end within %gs; windows seen: %r' % (RUN_TIMEOUT, run.windows))
+    def run_quellar(self, exe, args=(), phase=''):
+        """phase names the run in a failure report, for cases that run the program several times."""
+        return self._ended(run_quellar(exe, args), phase)
+
+    def run_command_line(self, command_line, phase=''):
+        return self._ended(run_command_line(command_line), phase)
+
+    def _ended(self, run, phase):
+        self.assertIsNotNone(run.exit_code, '%sthe program did not end within %gs; windows seen: %r' % (
+            phase + ': ' if phase else '', RUN_TIMEOUT, run.windows))
         return run
 
     def seed_old_state(self):

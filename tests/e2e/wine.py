@@ -40,8 +40,9 @@ def qtest(*args, timeout=30):
     done = subprocess.run(['wine', QTEST, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           stdin=subprocess.DEVNULL, timeout=timeout)
     if done.returncode != 0:
-        raise QtestError('qtest %s failed (%d): %s' % (
-            ' '.join(args), done.returncode, done.stderr.decode(errors='replace').strip()))
+        raise QtestError('qtest %s failed (%d): %s; it printed: %r' % (
+            ' '.join(args), done.returncode, done.stderr.decode(errors='replace').strip(),
+            done.stdout.decode(errors='replace')))
     return [line.rstrip('\r') for line in done.stdout.decode('ascii').splitlines()]
 
 
@@ -141,6 +142,28 @@ def reg_set(root, path, name, value):
 
 def reg_delkey(root, path):
     Changes().delete_key(root, path).apply()
+
+
+class HeldFile:
+    """Keeps a file open without sharing in a helper process, for as long as the with-block runs."""
+
+    def __init__(self, windows_path):
+        self.windows_path = windows_path
+
+    def __enter__(self):
+        self.process = subprocess.Popen(['wine', QTEST, 'hold', _hex(self.windows_path)],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # Only once the helper says so is the file really held.
+        said = self.process.stdout.readline().decode('ascii').strip()
+        if said != 'held':
+            self.process.kill()
+            raise QtestError('qtest hold failed: %s' % self.process.communicate()[1].decode(errors='replace'))
+        return self
+
+    def __exit__(self, *exc):
+        self.process.stdin.close()   # the helper closes the file when its input ends
+        self.process.wait(timeout=30)
+        return False
 
 
 def system_wallpaper():

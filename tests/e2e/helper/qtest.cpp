@@ -43,14 +43,18 @@ const int kMessageTextId = 0xFFFF;
         "       qtest msgbox  [TIMEOUT_MS]\n"
         "       qtest mainwin [TIMEOUT_MS]\n"
         "       qtest next    [TIMEOUT_MS]\n"
-        "       qtest run CMDLINEHEX\n"
+        "       qtest run CMDLINEHEX [WAIT_MS]\n"
+        "       qtest hold PATHHEX\n"
         "       qtest wallpaper\n"
         "       qtest batch   (one command per line on stdin, each output ended by \".\")\n"
         "PATHHEX, NAMEHEX, DATAHEX and CMDLINEHEX are CP936 bytes in hex; \"-\" is empty.\n"
         "reg-get prints \"nokey\", \"missing\" or \"<type> <hex>\"; msgbox prints \"text <hex>\"\n"
         "and \"icon none|error|warning|information|question|unknown\"; mainwin prints\n"
         "\"size WxH\", \"items N\" and N lines \"item <hex>\"; next prints \"msgbox\" or\n"
-        "\"mainwin\" and then the same; all three print \"none\" after the timeout.\n",
+        "\"mainwin\" and then the same; all three print \"none\" after the timeout.\n"
+        "run prints the process id and, given WAIT_MS, then \"exit N\" or \"running\";\n"
+        "hold opens the file without sharing, prints \"held\" and keeps it open until\n"
+        "stdin ends.\n",
         stderr);
     std::exit(2);
 }
@@ -411,7 +415,9 @@ int Watch(bool wantDialog, bool wantMain, DWORD timeoutMs, bool sayKind) {
     return 0;
 }
 
-int Run(const std::string& commandLine) {
+// Starts the text exactly as the system starts an autostart entry: no application
+// name, so the command line itself is split to find the program.
+int Run(const std::string& commandLine, bool wait, DWORD waitMs) {
     std::string buffer = commandLine;  // CreateProcessA may write into it
     buffer += '\0';
     STARTUPINFOA startup = {};
@@ -422,7 +428,28 @@ int Run(const std::string& commandLine) {
         Fail("cannot start process", GetLastError());
     Print(std::to_string(process.dwProcessId));
     CloseHandle(process.hThread);
+    if (wait) {
+        DWORD code = 0;
+        if (WaitForSingleObject(process.hProcess, waitMs) == WAIT_OBJECT_0 &&
+            GetExitCodeProcess(process.hProcess, &code))
+            Print("exit " + std::to_string(code));
+        else
+            Print("running");
+    }
     CloseHandle(process.hProcess);
+    return 0;
+}
+
+// Under Wine as root a read-only file can still be replaced; a handle without
+// any sharing is what refuses the replacement there.
+int Hold(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) Fail("cannot open the file to hold", GetLastError());
+    Print("held");
+    while (std::fgetc(stdin) != EOF) {
+    }
+    CloseHandle(file);
     return 0;
 }
 
@@ -495,8 +522,12 @@ int Dispatch(const std::vector<std::string>& args) {
         return Watch(dialog, main, Timeout(args, 1), command == "next");
     }
     if (command == "run") {
+        if (args.size() != 2 && args.size() != 3) Usage();
+        return Run(Unhex(at(1)), args.size() == 3, Timeout(args, 2));
+    }
+    if (command == "hold") {
         need(1);
-        return Run(Unhex(at(1)));
+        return Hold(Unhex(at(1)));
     }
     if (command == "wallpaper") {
         need(0);

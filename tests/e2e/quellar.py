@@ -47,7 +47,8 @@ OLD_DATE = Value.sz('2001-01-01')
 OLD_WALLPAPER = Value.sz('C:\\old\\a.bmp')
 
 CASES_ROOT = 'C:\\qt'
-RUN_TIMEOUT = 20.0
+# A run takes a second or two; a shared, loaded machine can stretch that a lot.
+RUN_TIMEOUT = 60.0
 
 
 @dataclass

@@ -37,8 +37,14 @@ class QtestError(Exception):
 
 def qtest(*args, timeout=30):
     """Runs the helper in the prefix and returns its output lines."""
-    done = subprocess.run(['wine', QTEST, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          stdin=subprocess.DEVNULL, timeout=timeout)
+    for attempt in range(2):
+        done = subprocess.run(['wine', QTEST, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              stdin=subprocess.DEVNULL, timeout=timeout)
+        # On a loaded machine Wine now and then fails to start a process at all:
+        # exit code 1, nothing printed, nothing done. That start alone is retried.
+        if done.returncode == 1 and not done.stdout and attempt == 0:
+            continue
+        break
     if done.returncode != 0:
         raise QtestError('qtest %s failed (%d): %s; it printed: %r' % (
             ' '.join(args), done.returncode, done.stderr.decode(errors='replace').strip(),

@@ -41,7 +41,8 @@ void CheckAccepted(const uint8_t* data, size_t size, int width, int height) {
   }
   FUZZ_CHECK(static_cast<unsigned __int128>(width) == declaredWidth);
   FUZZ_CHECK(static_cast<unsigned __int128>(height) == declaredHeight);
-  const bool plainRows = compression == 0 || compression == 3;
+  // Uncompressed and bit-field (3, and 6 with alpha) rows have a size of their own.
+  const bool plainRows = compression == 0 || compression == 3 || compression == 6;
   const unsigned __int128 pixelBytes =
       plainRows ? (declaredWidth * bits + 31) / 32 * 4 * declaredHeight : imageSize;
   FUZZ_CHECK(pixelOffset + pixelBytes <= size);

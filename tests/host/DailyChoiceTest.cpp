@@ -40,10 +40,7 @@ class DailyChoice : public ::testing::Test {
     return machine->registry.String(kHkcu, layout::kGeneralKey, name).value_or("(none)");
   }
 
-  void Run() {
-    Platform services = machine->Services();
-    RunProgram(services);
-  }
+  void Run() { StartProgram(*machine); }
 
   std::vector<std::string> Messages() {
     std::vector<std::string> texts;

@@ -18,10 +18,7 @@ class NMachine : public ::testing::Test {
  protected:
   void SetUp() override { SetUpMachine(machine, Kind::N, kFolder + "Quellar.exe"); }
 
-  void Run() {
-    Platform services = machine.Services();
-    RunProgram(services);
-  }
+  void Run() { StartProgram(machine); }
 
   std::optional<std::string> Style() {
     return machine.registry.String(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue);
@@ -139,8 +136,7 @@ TEST_F(NMachine, FailuresEndTheRunBeforeTheStyleAndTheWallpaper) {
     SetUpMachine(fresh, Kind::N, kFolder + "Quellar.exe");
     Register(fresh, Kind::N);
     r.setUp(fresh);
-    Platform services = fresh.Services();
-    RunProgram(services);
+    StartProgram(fresh);
     ASSERT_EQ(fresh.shell.messages.size(), 1u);
     EXPECT_EQ(fresh.shell.messages[0].text, r.error);
     EXPECT_TRUE(fresh.shell.windowShown);

@@ -1,4 +1,4 @@
-// Whole runs of the program against an in-memory machine->
+// Whole runs of the program against an in-memory machine.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -56,10 +56,7 @@ class Startup : public ::testing::Test {
     return texts;
   }
 
-  void Run() {
-    Platform services = machine->Services();
-    EXPECT_EQ(RunProgram(services), 0);
-  }
+  void Run(const std::string& argument = "") { EXPECT_EQ(StartProgram(*machine, argument), 0); }
 
   std::unique_ptr<MemoryPlatform> machine = std::make_unique<MemoryPlatform>();
 };
@@ -114,9 +111,8 @@ TEST_F(Startup, RegistersUninstallsAndTellsTheUser) {
     if (s.deferredEntry) {
       machine->registry.SetString(kHklm, layout::kRunKey, layout::kDeferredApplyValue, kQuotedExe + " /temp");
     }
-    if (*s.argument) machine->process.commandLine = kQuotedExe + " " + s.argument;
 
-    Run();
+    Run(s.argument);
 
     EXPECT_EQ(MessageTexts(), s.messages);
     for (const ShownMessage& m : machine->shell.messages) EXPECT_EQ(m.flags, kMbOk);

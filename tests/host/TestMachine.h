@@ -39,12 +39,12 @@ inline void Register(MemoryPlatform& machine, Kind kind) {
                              "\"" + machine.process.moduleFileName + "\"");
 }
 
-// Runs the program once, as started with `argument` (none when empty).
-inline void StartProgram(MemoryPlatform& machine, const std::string& argument = "") {
+// Runs the program once, as started with `argument` (none when empty); returns its exit code.
+inline int StartProgram(MemoryPlatform& machine, const std::string& argument = "") {
   machine.process.commandLine = "\"" + machine.process.moduleFileName + "\"";
   if (!argument.empty()) machine.process.commandLine += " " + argument;
   Platform services = machine.Services();
-  RunProgram(services);
+  return RunProgram(services);
 }
 
 }  // namespace quellar::testing

@@ -6,7 +6,7 @@
 
 #include "FuzzCheck.h"
 #include "core/Exception.h"
-#include "platform/memory/MemoryRegistry.h"
+#include "platform/memory/MemoryRegistryStore.h"
 #include "registry/Registry.h"
 
 // The first four bytes are the value type (little-endian), the rest its data.
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data + 4, data + size);
   const std::string key = "Software\\Quellar";
 
-  quellar::MemoryRegistry store;
+  quellar::MemoryRegistryStore store;
   store.SetValue(quellar::RegistryRoot::CurrentUser, key, "V", quellar::RegistryValue{type, bytes});
   quellar::TRegistry registry(store);
   FUZZ_CHECK(registry.OpenKey(key, false));

@@ -5,7 +5,7 @@
 #include "platform/Locale.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
-#include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 #include "platform/Screen.h"
 #include "platform/WindowShell.h"
 
@@ -13,7 +13,7 @@ namespace quellar {
 
 // Every service the program reaches, as one bundle handed to the run.
 struct Platform {
-  Registry& registry;
+  RegistryStore& registry;
   FileSystem& files;
   Process& process;
   Screen& screen;

@@ -4,7 +4,7 @@
 
 namespace quellar {
 
-TRegistry::TRegistry(Registry& store) : store(store) {}
+TRegistry::TRegistry(RegistryStore& store) : store(store) {}
 
 void TRegistry::SetRootKey(RegistryRoot newRoot) {
   if (newRoot != root) CloseKey();

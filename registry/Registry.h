@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 
 namespace quellar {
 
@@ -12,7 +12,7 @@ namespace quellar {
 // and unreadable values raise ERegistryException; everything else is quiet.
 class TRegistry {
  public:
-  explicit TRegistry(Registry& store);
+  explicit TRegistry(RegistryStore& store);
 
   // Closes the open key when the root changes.
   void SetRootKey(RegistryRoot root);
@@ -34,7 +34,7 @@ class TRegistry {
  private:
   void Write(const std::string& name, uint32_t type, const std::vector<uint8_t>& data);
 
-  Registry& store;
+  RegistryStore& store;
   RegistryRoot root = RegistryRoot::CurrentUser;
   std::unique_ptr<RegistryKey> currentKey;
 };

@@ -1,18 +1,18 @@
 #include "app/Program.h"
 #include "platform/Platform.h"
-#include "platform/SeededRandom.h"
+#include "wallpaper/SeededRandom.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Locale.h"
 #include "platform/win32/Win32Process.h"
-#include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32RegistryStore.h"
 #include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32WindowShell.h"
 #include "platform/win32/WindowsSupport.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  quellar::Win32Registry registry;
+  quellar::Win32RegistryStore registry;
   quellar::Win32FileSystem files;
   quellar::Win32Process process;
   quellar::Win32Screen screen;

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Platform.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "platform/memory/MemoryRegistry.h"
+#include "platform/memory/MemoryRegistryStore.h"
 #include "platform/memory/MemoryServices.h"
 
 namespace quellar {
@@ -9,7 +9,7 @@ namespace quellar {
 // A whole machine in memory, for running the program in tests.
 struct MemoryPlatform {
   Journal journal;
-  MemoryRegistry registry;
+  MemoryRegistryStore registry;
   MemoryFileSystem files;
   MemoryProcess process;
   MemoryScreen screen;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 
 namespace quellar {
 // Failures name the status instead of dumping its bytes.
@@ -27,7 +27,7 @@ namespace quellar::conformance {
 class RegistryBackend {
  public:
   virtual ~RegistryBackend() = default;
-  virtual Registry& Store() = 0;
+  virtual RegistryStore& Store() = 0;
   virtual const std::string& ScratchKey() const = 0;  // no trailing backslash
 };
 

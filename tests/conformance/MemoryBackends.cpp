@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "platform/memory/MemoryFileSystem.h"
-#include "platform/memory/MemoryRegistry.h"
+#include "platform/memory/MemoryRegistryStore.h"
 
 namespace quellar::conformance {
 namespace {
@@ -14,11 +14,11 @@ int scratchNumber = 0;
 
 class MemoryRegistryBackend : public RegistryBackend {
  public:
-  Registry& Store() override { return store; }
+  RegistryStore& Store() override { return store; }
   const std::string& ScratchKey() const override { return key; }
 
  private:
-  MemoryRegistry store;
+  MemoryRegistryStore store;
   std::string key = "Software\\QuellarConformance\\" + std::to_string(++scratchNumber);
 };
 

@@ -16,7 +16,7 @@ const std::string kChineseName = "\xB1\xDA\xD6\xBD";
 const std::string kChineseFolder = "\xCD\xBC\xC6\xAC";
 
 TEST_P(RegistryConformance, CreateMakesMissingParentsAndOpensForWriting) {
-  Registry& store = backend->Store();
+  RegistryStore& store = backend->Store();
   const std::string child = backend->ScratchKey() + "\\Parent\\Child";
   std::unique_ptr<RegistryKey> key;
   ASSERT_EQ(store.Create(kHkcu, child, key), kOk);
@@ -34,7 +34,7 @@ TEST_P(RegistryConformance, CreateMakesMissingParentsAndOpensForWriting) {
 }
 
 TEST_P(RegistryConformance, MissingKeysAndValuesAreNotFound) {
-  Registry& store = backend->Store();
+  RegistryStore& store = backend->Store();
   std::unique_ptr<RegistryKey> key;
   EXPECT_EQ(store.Open(kHkcu, backend->ScratchKey(), RegistryAccess::ReadOnly, key), kNotFound);
   EXPECT_EQ(store.Open(kHkcu, backend->ScratchKey(), RegistryAccess::Full, key), kNotFound);
@@ -87,7 +87,7 @@ TEST_P(RegistryConformance, ValuesKeepTheirTypeAndExactBytes) {
 }
 
 TEST_P(RegistryConformance, KeyPathsAndValueNamesIgnoreCase) {
-  Registry& store = backend->Store();
+  RegistryStore& store = backend->Store();
   std::unique_ptr<RegistryKey> key;
   ASSERT_EQ(store.Create(kHkcu, backend->ScratchKey() + "\\Desktop", key), kOk);
   ASSERT_EQ(key->Set("Wallpaper", kRegSz, {'a', 0}), kOk);
@@ -103,7 +103,7 @@ TEST_P(RegistryConformance, KeyPathsAndValueNamesIgnoreCase) {
 }
 
 TEST_P(RegistryConformance, ReadOnlyKeyRefusesChanges) {
-  Registry& store = backend->Store();
+  RegistryStore& store = backend->Store();
   std::unique_ptr<RegistryKey> writer;
   ASSERT_EQ(store.Create(kHkcu, backend->ScratchKey(), writer), kOk);
   ASSERT_EQ(writer->Set("Kept", kRegSz, {'a', 0}), kOk);

@@ -6,7 +6,7 @@
 
 #include "platform/win32/ScopedHandle.h"
 #include "platform/win32/Win32FileSystem.h"
-#include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32RegistryStore.h"
 #include "platform/win32/WindowsSupport.h"
 
 namespace quellar::conformance {
@@ -27,11 +27,11 @@ class Win32RegistryBackend : public RegistryBackend {
     // Goes only once empty, so runs at the same time do not pull it from each other.
     ::RegDeleteKeyA(HKEY_CURRENT_USER, kScratchParent);
   }
-  Registry& Store() override { return store; }
+  RegistryStore& Store() override { return store; }
   const std::string& ScratchKey() const override { return key; }
 
  private:
-  Win32Registry store;
+  Win32RegistryStore store;
   std::string key = std::string(kScratchParent) + "\\" + UniqueName();
 };
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ErrorOf.h"
-#include "platform/memory/MemoryRegistry.h"
+#include "platform/memory/MemoryRegistryStore.h"
 
 namespace quellar {
 namespace {
@@ -16,7 +16,7 @@ const std::string kKey = "Software\\Test";
 
 class RegistryAccessor : public ::testing::Test {
  protected:
-  MemoryRegistry store;
+  MemoryRegistryStore store;
   TRegistry registry{store};
 };
 

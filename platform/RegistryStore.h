@@ -37,9 +37,9 @@ class RegistryKey {
 };
 
 // The raw registry store. Paths are below the root, without a leading backslash.
-class Registry {
+class RegistryStore {
  public:
-  virtual ~Registry() = default;
+  virtual ~RegistryStore() = default;
   // NotFound for a missing key, AccessDenied when the key exists but `access` is refused.
   virtual RegistryStatus Open(RegistryRoot root, const std::string& path, RegistryAccess access,
                               std::unique_ptr<RegistryKey>& key) = 0;

@@ -1,10 +1,10 @@
-#include "platform/memory/MemoryRegistry.h"
+#include "platform/memory/MemoryRegistryStore.h"
 
 namespace quellar {
 
-class MemoryRegistry::OpenKey : public RegistryKey {
+class MemoryRegistryStore::OpenKey : public RegistryKey {
  public:
-  OpenKey(MemoryRegistry& store, std::string id, bool writable) : store(store), id(std::move(id)), writable(writable) {}
+  OpenKey(MemoryRegistryStore& store, std::string id, bool writable) : store(store), id(std::move(id)), writable(writable) {}
 
   RegistryStatus Query(const std::string& name, RegistryValue& value) override {
     Key* key = Find();
@@ -46,18 +46,18 @@ class MemoryRegistry::OpenKey : public RegistryKey {
     return it == store.keys.end() ? nullptr : &it->second;
   }
 
-  MemoryRegistry& store;
+  MemoryRegistryStore& store;
   std::string id;
   bool writable;
 };
 
-bool MemoryRegistry::Refused(const std::string& mutation) {
+bool MemoryRegistryStore::Refused(const std::string& mutation) {
   if (beforeMutation) beforeMutation();
   mutations.push_back(mutation);
   return static_cast<int>(mutations.size()) - 1 == refusedMutation;
 }
 
-std::string MemoryRegistry::Dump() const {
+std::string MemoryRegistryStore::Dump() const {
   std::string text;
   for (const auto& [id, key] : keys) {
     text += id + (key.fullAccessDenied ? " (read-only)\n" : "\n");
@@ -70,7 +70,7 @@ std::string MemoryRegistry::Dump() const {
   return text;
 }
 
-std::string MemoryRegistry::Folded(const std::string& text) {
+std::string MemoryRegistryStore::Folded(const std::string& text) {
   std::string folded = text;
   for (char& c : folded) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -78,11 +78,11 @@ std::string MemoryRegistry::Folded(const std::string& text) {
   return folded;
 }
 
-std::string MemoryRegistry::KeyId(RegistryRoot root, const std::string& path) {
+std::string MemoryRegistryStore::KeyId(RegistryRoot root, const std::string& path) {
   return (root == RegistryRoot::CurrentUser ? "hkcu\\" : "hklm\\") + Folded(path);
 }
 
-RegistryStatus MemoryRegistry::Open(RegistryRoot root, const std::string& path, RegistryAccess access,
+RegistryStatus MemoryRegistryStore::Open(RegistryRoot root, const std::string& path, RegistryAccess access,
                                     std::unique_ptr<RegistryKey>& key) {
   auto it = keys.find(KeyId(root, path));
   if (it == keys.end()) return RegistryStatus::NotFound;
@@ -92,19 +92,19 @@ RegistryStatus MemoryRegistry::Open(RegistryRoot root, const std::string& path, 
   return RegistryStatus::Ok;
 }
 
-RegistryStatus MemoryRegistry::Create(RegistryRoot root, const std::string& path, std::unique_ptr<RegistryKey>& key) {
+RegistryStatus MemoryRegistryStore::Create(RegistryRoot root, const std::string& path, std::unique_ptr<RegistryKey>& key) {
   if (!KeyExists(root, path)) CreateKey(root, path);
   return Open(root, path, RegistryAccess::Full, key);
 }
 
-void MemoryRegistry::CreateKey(RegistryRoot root, const std::string& path) {
+void MemoryRegistryStore::CreateKey(RegistryRoot root, const std::string& path) {
   for (size_t end = path.find('\\'); end != std::string::npos; end = path.find('\\', end + 1)) {
     keys[KeyId(root, path.substr(0, end))];
   }
   keys[KeyId(root, path)];
 }
 
-void MemoryRegistry::DeleteKey(RegistryRoot root, const std::string& path) {
+void MemoryRegistryStore::DeleteKey(RegistryRoot root, const std::string& path) {
   const std::string id = KeyId(root, path);
   for (auto it = keys.begin(); it != keys.end();) {
     bool inside = it->first == id || it->first.compare(0, id.size() + 1, id + "\\") == 0;
@@ -112,24 +112,24 @@ void MemoryRegistry::DeleteKey(RegistryRoot root, const std::string& path) {
   }
 }
 
-bool MemoryRegistry::KeyExists(RegistryRoot root, const std::string& path) const {
+bool MemoryRegistryStore::KeyExists(RegistryRoot root, const std::string& path) const {
   return keys.count(KeyId(root, path)) != 0;
 }
 
-void MemoryRegistry::SetValue(RegistryRoot root, const std::string& path, const std::string& name,
+void MemoryRegistryStore::SetValue(RegistryRoot root, const std::string& path, const std::string& name,
                               RegistryValue value) {
   CreateKey(root, path);
   keys[KeyId(root, path)].values[Folded(name)] = {name, std::move(value)};
 }
 
-void MemoryRegistry::SetString(RegistryRoot root, const std::string& path, const std::string& name,
+void MemoryRegistryStore::SetString(RegistryRoot root, const std::string& path, const std::string& name,
                                const std::string& text) {
   std::vector<uint8_t> data(text.begin(), text.end());
   data.push_back(0);
   SetValue(root, path, name, RegistryValue{kRegSz, data});
 }
 
-std::optional<RegistryValue> MemoryRegistry::Value(RegistryRoot root, const std::string& path,
+std::optional<RegistryValue> MemoryRegistryStore::Value(RegistryRoot root, const std::string& path,
                                                    const std::string& name) const {
   auto key = keys.find(KeyId(root, path));
   if (key == keys.end()) return std::nullopt;
@@ -138,14 +138,14 @@ std::optional<RegistryValue> MemoryRegistry::Value(RegistryRoot root, const std:
   return it->second.second;
 }
 
-std::optional<std::string> MemoryRegistry::String(RegistryRoot root, const std::string& path,
+std::optional<std::string> MemoryRegistryStore::String(RegistryRoot root, const std::string& path,
                                                   const std::string& name) const {
   auto value = Value(root, path, name);
   if (!value || value->type != kRegSz || value->data.empty() || value->data.back() != 0) return std::nullopt;
   return std::string(value->data.begin(), value->data.end() - 1);
 }
 
-void MemoryRegistry::DenyFullAccess(RegistryRoot root, const std::string& path) {
+void MemoryRegistryStore::DenyFullAccess(RegistryRoot root, const std::string& path) {
   CreateKey(root, path);
   keys[KeyId(root, path)].fullAccessDenied = true;
 }

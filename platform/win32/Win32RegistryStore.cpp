@@ -1,4 +1,4 @@
-#include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32RegistryStore.h"
 
 #include "platform/win32/ScopedHandle.h"
 #include "platform/win32/Win32Error.h"
@@ -48,7 +48,7 @@ HKEY RootKey(RegistryRoot root) {
 
 }  // namespace
 
-RegistryStatus Win32Registry::Open(RegistryRoot root, const std::string& path, RegistryAccess access,
+RegistryStatus Win32RegistryStore::Open(RegistryRoot root, const std::string& path, RegistryAccess access,
                                    std::unique_ptr<RegistryKey>& key) {
   const REGSAM sam = access == RegistryAccess::Full ? KEY_ALL_ACCESS : KEY_READ;
   HKEY opened = nullptr;
@@ -58,7 +58,7 @@ RegistryStatus Win32Registry::Open(RegistryRoot root, const std::string& path, R
   return RegistryStatus::Ok;
 }
 
-RegistryStatus Win32Registry::Create(RegistryRoot root, const std::string& path,
+RegistryStatus Win32RegistryStore::Create(RegistryRoot root, const std::string& path,
                                      std::unique_ptr<RegistryKey>& key) {
   HKEY created = nullptr;
   const LONG result = ::RegCreateKeyExA(RootKey(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,

@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 
 namespace quellar {
 
 // The Windows registry through the A functions; names and data are CP936 bytes.
-class Win32Registry final : public Registry {
+class Win32RegistryStore final : public RegistryStore {
  public:
   RegistryStatus Open(RegistryRoot root, const std::string& path, RegistryAccess access,
                       std::unique_ptr<RegistryKey>& key) override;

@@ -1,4 +1,4 @@
-#include "platform/SeededRandom.h"
+#include "wallpaper/SeededRandom.h"
 
 namespace quellar {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 
 namespace quellar {
 
 // An in-memory registry with the real one's habits: key paths and value names
 // are case-insensitive, values keep their type and exact bytes, keys can refuse
 // full access, and any named value can refuse writes, deletes or reads.
-class MemoryRegistry : public Registry {
+class MemoryRegistryStore : public RegistryStore {
  public:
   RegistryStatus Open(RegistryRoot root, const std::string& path, RegistryAccess access,
                       std::unique_ptr<RegistryKey>& key) override;

@@ -47,7 +47,10 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate() {
   bitmap = std::make_unique<TBitmap>();
-  paletteDisplay = platform.screen.BitsPerPixel() <= 8;
+  // An unknown depth counts as true colour: a palette picture on a true-colour
+  // screen would throw away most of the picture's colours.
+  const int screenBits = platform.screen.BitsPerPixel();
+  paletteDisplay = screenBits > 0 && screenBits <= 8;
   registry = std::make_unique<TRegistry>(platform.registry);
   DetectMachineKind();
   if (ConsumeDeferredApply()) {

@@ -12,6 +12,7 @@ class Screen {
   virtual ~Screen() = default;
   // The primary display, in physical pixels.
   virtual ScreenSize Size() = 0;
+  // 0 when the depth cannot be had.
   virtual int BitsPerPixel() = 0;
 };
 

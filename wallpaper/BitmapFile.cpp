@@ -23,8 +23,6 @@ constexpr uint32_t kCompressionNone = 0;
 constexpr uint32_t kCompressionRle8 = 1;
 constexpr uint32_t kCompressionRle4 = 2;
 constexpr uint32_t kCompressionBitfields = 3;
-constexpr uint32_t kCompressionJpeg = 4;
-constexpr uint32_t kCompressionPng = 5;
 constexpr uint32_t kCompressionAlphaBitfields = 6;
 
 uint32_t Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
@@ -43,22 +41,21 @@ void ReadExactly(InputFile& file, uint8_t* buffer, size_t size) {
   if (file.Read(buffer, size) != size) throw EReadError();
 }
 
-// The pixel formats Windows draws: RLE8 needs 8 bits, RLE4 4, bit fields 16 or
-// 32; JPEG and PNG data carry their own depth (0).
-bool IsKnownFormat(uint32_t bits, uint64_t compression) {
+// The pixel formats a screen draws. The old core header knows only 1, 4, 8 and
+// 24 bits; run-length rows always start at the bottom. JPEG and PNG data inside
+// a bitmap (compression 4 and 5) are for printers and leave the desktop blank.
+bool IsKnownFormat(uint32_t bits, uint64_t compression, bool coreHeader, bool topDown) {
+  if (coreHeader) return bits == 1 || bits == 4 || bits == 8 || bits == 24;
   switch (compression) {
     case kCompressionNone:
       return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
     case kCompressionRle8:
-      return bits == 8;
+      return bits == 8 && !topDown;
     case kCompressionRle4:
-      return bits == 4;
+      return bits == 4 && !topDown;
     case kCompressionBitfields:
     case kCompressionAlphaBitfields:
       return bits == 16 || bits == 32;
-    case kCompressionJpeg:
-    case kCompressionPng:
-      return bits == 0;
     default:
       return false;
   }
@@ -83,6 +80,7 @@ void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap)
   const uint32_t infoSize = Get32(info);
 
   uint64_t width, height, bits, compression = kCompressionNone, imageSize = 0;
+  bool topDown = false;
   if (infoSize == kCoreHeaderSize) {
     ReadExactly(*file, info + 4, kCoreHeaderSize - 4);
     width = Get16(info + 4);
@@ -94,14 +92,17 @@ void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap)
     const int32_t signedHeight = static_cast<int32_t>(Get32(info + 8));  // negative: rows top first
     if (signedWidth < 0 || signedHeight == INT32_MIN) throw EInvalidGraphic();
     width = static_cast<uint64_t>(signedWidth);
-    height = static_cast<uint64_t>(signedHeight < 0 ? -static_cast<int64_t>(signedHeight) : signedHeight);
+    topDown = signedHeight < 0;
+    height = static_cast<uint64_t>(topDown ? -static_cast<int64_t>(signedHeight) : signedHeight);
     bits = Get16(info + 14);
     compression = Get32(info + 16);
     imageSize = Get32(info + 20);
   } else {
     throw EInvalidGraphic();
   }
-  if (!IsKnownFormat(static_cast<uint32_t>(bits), compression)) throw EInvalidGraphic();
+  if (!IsKnownFormat(static_cast<uint32_t>(bits), compression, infoSize == kCoreHeaderSize, topDown)) {
+    throw EInvalidGraphic();
+  }
   // Uncompressed rows have a known size; compressed ones must declare theirs.
   const bool plainRows = compression == kCompressionNone || compression == kCompressionBitfields ||
                          compression == kCompressionAlphaBitfields;

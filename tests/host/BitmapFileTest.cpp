@@ -25,12 +25,6 @@ const std::string kTarget = kFolder + "Wallpaper1.bmp";
 uint32_t At32(const Bytes& b, size_t i) { return b[i] | b[i + 1] << 8 | b[i + 2] << 16 | uint32_t{b[i + 3]} << 24; }
 uint32_t At16(const Bytes& b, size_t i) { return b[i] | b[i + 1] << 8; }
 
-// Sets the info header's compression and declared image size.
-Bytes WithCompression(Bytes header, uint32_t compression, uint32_t imageSize) {
-  for (int i = 0; i < 4; ++i) header[30 + i] = uint8_t(compression >> 8 * i), header[34 + i] = uint8_t(imageSize >> 8 * i);
-  return header;
-}
-
 class BitmapFiles : public ::testing::Test {
  protected:
   void SetUp() override { files.AddFolder("C:\\Local\\Microsoft"); }
@@ -176,6 +170,14 @@ TEST_F(BitmapFiles, ReadsTheSizeFromTheHeadersAndChecksTheFileHoldsTheRows) {
        "Bitmap image is not valid"},
       {"run-length data longer than the file", WithCompression(BitmapHeader(100, 100, 8), 1, 5000), 0, 0,
        "Stream read error"},
+      {"JPEG data inside", WithPixels(WithCompression(BitmapHeader(5, 3, 0, 40, 54), 4, 10), 10), 0, 0,
+       "Bitmap image is not valid"},
+      {"PNG data inside", WithPixels(WithCompression(BitmapHeader(5, 3, 0, 40, 54), 5, 10), 10), 0, 0,
+       "Bitmap image is not valid"},
+      {"core header with 16 bits", WithPixels(BitmapHeader(4, 2, 16, 12, 26), 16), 0, 0, "Bitmap image is not valid"},
+      {"core header with 32 bits", WithPixels(BitmapHeader(4, 2, 32, 12, 26), 32), 0, 0, "Bitmap image is not valid"},
+      {"run-length rows stored top first", WithPixels(WithCompression(BitmapHeader(100, -100, 8, 40, 54), 1, 10), 10),
+       0, 0, "Bitmap image is not valid"},
       {"run-length data that fits", WithPixels(WithCompression(BitmapHeader(100, 100, 8, 40, 54), 1, 10), 10), 100,
        100, ok},
   };

@@ -2,6 +2,7 @@
 // the loading of JPEG pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -107,10 +108,10 @@ TEST_F(DailyChoice, ChoosesAgainWheneverTheDayTestFails) {
     if (!c.recordedPictureThere) machine->files.Delete(kFolder + "a.jpg"), AddPicture("c.jpg");
     else machine->files.Lookup(kFolder + "a.jpg")->lastWriteYear = c.recordedYear;
     Record("a.jpg", c.recordedDate);
-    machine->random.picks = {0, 1};
+    machine->random.picks = {0, 1};  // "a.jpg", the recorded one, is refused where it is listed
     Run();
     EXPECT_EQ(machine->random.seeds.size(), 1u);
-    EXPECT_NE(Recorded(layout::kLastWallpaperValue), kFolder + "a.jpg");
+    EXPECT_EQ(Recorded(layout::kLastWallpaperValue), kFolder + "b.jpg");
     EXPECT_EQ(Recorded(layout::kLastDateValue), kToday);
   }
 }
@@ -124,17 +125,33 @@ TEST_F(DailyChoice, TwelveByteNamesKeepThePicture) {
   EXPECT_TRUE(machine->random.seeds.empty());
 }
 
+struct JpeCase {
+  const char* name;
+  bool vMachine;
+  std::string picture, shortName;
+  std::string fileAfter;  // the name the picture carries after the run
+};
+
 TEST_F(DailyChoice, RenamesAChosenJpeOnVMachinesOnly) {
-  for (bool vMachine : {true, false}) {
-    SCOPED_TRACE(vMachine ? "V" : "N");
+  const JpeCase cases[] = {
+      {"V machine", true, "a.jpe", "", "a.jpg"},
+      {"V machine, upper case", true, "A.JPE", "", "A.jpg"},
+      {"V machine, .JPEG listed through its short name", true, "Photo.JPEG", "PHOTO~1.JPE", "Photo.JPEG"},
+      {"N machine", false, "a.jpe", "", "a.jpe"},
+  };
+  for (const JpeCase& c : cases) {
+    SCOPED_TRACE(c.name);
     machine = std::make_unique<MemoryPlatform>();
-    Install(vMachine);
-    AddPicture("a.jpe");
+    Install(c.vMachine);
+    AddPicture(c.picture);
+    machine->files.Lookup(kFolder + c.picture)->shortName = c.shortName;
     Run();
     EXPECT_TRUE(Messages().empty()) << (Messages().empty() ? "" : Messages()[0]);
-    EXPECT_EQ(Recorded(layout::kLastWallpaperValue), kFolder + "a.jpe");
-    EXPECT_EQ(machine->files.Exists(kFolder + "a.jpg"), vMachine);
-    EXPECT_EQ(machine->files.Exists(kFolder + "a.jpe"), !vMachine);
+    EXPECT_EQ(Recorded(layout::kLastWallpaperValue), kFolder + c.picture);
+    std::vector<std::string> names = machine->files.FilesIn(kFolder), expected = {c.fileAfter, "Quellar.exe"};
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
   }
 }
 

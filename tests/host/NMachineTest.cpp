@@ -62,6 +62,25 @@ TEST_F(NMachine, SameDayRunsReuseTheConvertedFileAndShowNothing) {
   EXPECT_EQ(machine.journal.events, std::vector<std::string>{"wallpaper " + kConvertedPicture});
 }
 
+TEST_F(NMachine, PaletteScreensGetThe8BitFileAndAnUnknownDepthCountsAsTrueColour) {
+  const struct {
+    int screenBits;
+    int fileBits;
+  } depths[] = {{0, 24}, {4, 8}, {8, 8}, {16, 24}, {32, 24}};
+  for (const auto& d : depths) {
+    SCOPED_TRACE(d.screenBits);
+    MemoryPlatform fresh;
+    SetUpMachine(fresh, Kind::N, kFolder + "Quellar.exe");
+    fresh.files.AddFile(kFolder + "sea.jpg", EncodeJpeg({16, 8}));
+    fresh.screen.bitsPerPixel = d.screenBits;
+    StartProgram(fresh);
+    const std::vector<uint8_t>& bmp = fresh.files.Get(kConvertedPicture)->bytes;
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(bmp[28], d.fileBits);
+    EXPECT_EQ(bmp.size(), d.fileBits == 8 ? 1078u + 16 * 8 : 54u + 16 * 3 * 8);
+  }
+}
+
 struct BitmapRun {
   const char* name;
   std::string picture;
@@ -109,6 +128,13 @@ struct FailedRun {
 TEST_F(NMachine, FailuresEndTheRunBeforeTheStyleAndTheWallpaper) {
   const FailedRun runs[] = {
       {"not a bitmap", [](MemoryPlatform& m) { m.files.AddFile(kFolder + "a.bmp", EncodeJpeg({})); },
+       "Bitmap image is not valid."},
+      {"PNG data inside a bitmap",
+       [](MemoryPlatform& m) {
+         std::vector<uint8_t> b = Bitmap24(10, 10);
+         b[28] = 0, b[30] = 5;  // no bit count, compression 5
+         m.files.AddFile(kFolder + "a.dib", b);
+       },
        "Bitmap image is not valid."},
       {"cut-off bitmap",
        [](MemoryPlatform& m) {

@@ -27,6 +27,11 @@ Bytes WithPixels(Bytes header, size_t pixelBytes) {
   return header;
 }
 
+Bytes WithCompression(Bytes header, uint32_t compression, uint32_t imageSize) {
+  for (int i = 0; i < 4; ++i) header[30 + i] = uint8_t(compression >> 8 * i), header[34 + i] = uint8_t(imageSize >> 8 * i);
+  return header;
+}
+
 Bytes Bitmap24(int width, int height) {
   return WithPixels(BitmapHeader(width, height, 24), static_cast<size_t>((width * 3 + 3) & ~3) * height);
 }

@@ -28,6 +28,8 @@ using Bytes = std::vector<uint8_t>;
 Bytes BitmapHeader(int32_t width, int32_t height, uint16_t bits, uint32_t infoSize = 40, uint32_t offset = 54);
 // `header` followed by `pixelBytes` bytes of pixels.
 Bytes WithPixels(Bytes header, size_t pixelBytes);
+// Sets the info header's compression and declared image size.
+Bytes WithCompression(Bytes header, uint32_t compression, uint32_t imageSize);
 // A whole 24-bit bitmap file.
 Bytes Bitmap24(int width, int height);
 Bytes Truncated(Bytes bytes, size_t size);

@@ -5,7 +5,6 @@
 #include "PictureFixtures.h"
 #include "TestMachine.h"
 #include "app/Program.h"
-#include "wallpaper/ShellState.h"
 
 namespace quellar {
 namespace {
@@ -35,14 +34,11 @@ class VMachine : public ::testing::Test {
   MemoryPlatform machine;
 };
 
-TEST(ShellState, IsTheExact28Bytes) {
-  const std::vector<uint8_t> plain = {0x1C, 0, 0, 0, 0x23, 0x08, 0, 0, 0, 0, 0, 0, 0, 0,
-                                      0,    0, 0, 0, 0,    0,    1, 0, 0, 0, 0x0A, 0, 0, 0};
-  std::vector<uint8_t> active = plain;
-  active[4] = 0x63;
-  EXPECT_EQ(ShellStateRecord(false), plain);
-  EXPECT_EQ(ShellStateRecord(true), active);
-}
+// The shell's settings record as Windows lays it out, without and with the active desktop.
+const std::vector<uint8_t> kPlainShellState = {0x1C, 0, 0, 0, 0x23, 0x08, 0, 0, 0, 0, 0, 0, 0, 0,
+                                               0,    0, 0, 0, 0,    0,    1, 0, 0, 0, 0x0A, 0, 0, 0};
+const std::vector<uint8_t> kActiveShellState = {0x1C, 0, 0, 0, 0x63, 0x08, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                0,    0, 0, 0, 0,    0,    1, 0, 0, 0, 0x0A, 0, 0, 0};
 
 struct VRun {
   const char* name;
@@ -85,7 +81,7 @@ TEST_F(VMachine, WritesTheShellsSettingsByPictureKind) {
     EXPECT_TRUE(m.desktop.wallpapers.empty());
     const std::optional<RegistryValue> shellState = m.registry.Value(kHkcu, layout::kExplorerKey, layout::kShellStateValue);
     ASSERT_TRUE(shellState.has_value());
-    EXPECT_EQ(shellState->data, ShellStateRecord(r.activeDesktop));
+    EXPECT_EQ(shellState->data, r.activeDesktop ? kActiveShellState : kPlainShellState);
     EXPECT_EQ(shellState->type, kRegBinary);
     const std::optional<RegistryValue> flags = m.registry.Value(kHkcu, layout::kComponentsKey, layout::kGeneralFlagsValue);
     EXPECT_EQ(flags.has_value(), r.activeDesktop);
@@ -132,6 +128,8 @@ TEST_F(VMachine, TheDeferredApplyTakesAnyRecordedFileAsABitmap) {
       {"record of a deleted file", path, std::nullopt, "Cannot open file " + path + "."},
       {"not a bitmap", path, EncodeJpeg({}), "Bitmap image is not valid."},
       {"cut-off bitmap", path, Truncated(Bitmap24(8, 8), 60), "Stream read error."},
+      {"JPEG data inside a bitmap", path, WithPixels(WithCompression(BitmapHeader(8, 8, 0, 40, 54), 4, 10), 10),
+       "Bitmap image is not valid."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,11 +32,7 @@ class StdioOutput : public OutputFile {
   bool WriteAt(uint64_t offset, const void* data, size_t size) override {
     return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fwrite(data, 1, size, file) == size;
   }
-  bool Close() override {
-    const bool closed = std::fclose(file) == 0;
-    file = nullptr;
-    return closed;
-  }
+  bool Flush() override { return std::fflush(file) == 0; }
 
  private:
   std::FILE* file;

@@ -30,15 +30,16 @@ class InputFile {
   virtual uint64_t Size() = 0;
 };
 
-// A new file open for writing; closed when destroyed.
+// A new file open for writing; closed when destroyed. Closing does not bring the
+// data to the disk: only Flush does.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
   // Writes at `offset`, growing the file as needed; false when the file system
   // took fewer bytes (a full disk).
   virtual bool WriteAt(uint64_t offset, const void* data, size_t size) = 0;
-  // Flushes and closes; false when that fails.
-  virtual bool Close() = 0;
+  // Brings everything written to the disk; false when that fails.
+  virtual bool Flush() = 0;
 };
 
 // Paths are CP936 bytes. Relative paths resolve against the current directory.
@@ -57,7 +58,8 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
   // Creates or truncates; null when that is refused (missing folder, read-only, locked).
   virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
-  // Moves `from` over `to`, replacing it; false when refused (read-only or locked target).
+  // Moves `from` over `to`, replacing it, and returns once the move is on the disk;
+  // false when refused (read-only or locked target).
   virtual bool Replace(const std::string& from, const std::string& to) = 0;
   virtual bool Delete(const std::string& path) = 0;
 };

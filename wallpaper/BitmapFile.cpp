@@ -179,14 +179,15 @@ class BitmapFileWriter : public RowSink {
 
 void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap) {
   // A cut-off picture would otherwise be handed to the desktop on every run of
-  // the day, since only a new choice rewrites it.
+  // the day, since only a new choice rewrites it. The new file is flushed before
+  // the move, or a power cut could leave the new name on unwritten data.
   const std::string temporary = path + ".tmp";
   std::unique_ptr<OutputFile> file = files.Create(temporary);
   if (!file) throw EFCreateError(path);
   bool written = false;
   try {
     BitmapFileWriter writer(*file);
-    written = DecodeJpeg(files, bitmap.JpegPath(), bitmap.PaletteDisplay(), writer) && file->Close();
+    written = DecodeJpeg(files, bitmap.JpegPath(), bitmap.PaletteDisplay(), writer) && file->Flush();
   } catch (...) {
     file.reset();
     files.Delete(temporary);

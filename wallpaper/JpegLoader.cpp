@@ -115,14 +115,17 @@ void Configure(j_decompress_ptr cinfo, Pass pass, bool paletteDisplay) {
   }
 }
 
-std::vector<PaletteEntry> PaletteOf(j_decompress_ptr cinfo) {
+// Calls no libjpeg function, so the palette is gone before anything can jump.
+bool BeginSink(j_decompress_ptr cinfo, RowSink& sink) {
   std::vector<PaletteEntry> palette;
-  if (!cinfo->quantize_colors) return palette;
-  const bool grey = cinfo->out_color_components == 1;
-  for (int i = 0; i < cinfo->actual_number_of_colors; ++i) {
-    palette.push_back({cinfo->colormap[0][i], cinfo->colormap[grey ? 0 : 1][i], cinfo->colormap[grey ? 0 : 2][i]});
+  if (cinfo->quantize_colors) {
+    const bool grey = cinfo->out_color_components == 1;
+    for (int i = 0; i < cinfo->actual_number_of_colors; ++i) {
+      palette.push_back({cinfo->colormap[0][i], cinfo->colormap[grey ? 0 : 1][i], cinfo->colormap[grey ? 0 : 2][i]});
+    }
   }
-  return palette;
+  const int bits = cinfo->quantize_colors ? 8 : 24;
+  return sink.Begin(static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height), bits, palette);
 }
 
 // Adobe writes CMYK inverted, so each channel times K over 255 gives RGB.
@@ -198,8 +201,7 @@ Outcome Decompress(InputFile& file, FileSource& source, Pass pass, bool paletteD
     ReadAndDiscard(&cinfo);
   } else {
     try {
-      const int bits = cinfo.quantize_colors ? 8 : 24;
-      outcome.stopped = !sink->Begin(outcome.width, outcome.height, bits, PaletteOf(&cinfo)) || !ReadRows(&cinfo, *sink);
+      outcome.stopped = !BeginSink(&cinfo, *sink) || !ReadRows(&cinfo, *sink);
     } catch (...) {
       jpeg_destroy_decompress(&cinfo);
       throw;

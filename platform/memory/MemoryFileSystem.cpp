@@ -62,7 +62,12 @@ class MemoryFileSystem::Writer : public OutputFile {
     volume.freeBytes -= std::min(growth, volume.freeBytes);
     return taken == size;
   }
-  bool Close() override { return volume.Lookup(path) != nullptr; }
+  bool Flush() override {
+    File* file = volume.Lookup(path);
+    if (!file || volume.Refused("flush", path)) return false;
+    file->durableBytes = file->bytes;
+    return true;
+  }
 
  private:
   MemoryFileSystem& volume;
@@ -113,6 +118,10 @@ std::vector<std::string> MemoryFileSystem::FilesIn(const std::string& folder) co
     if (Folded(ParentOf(file.path)) == Folded(folder)) names.push_back(NameOf(file.path));
   }
   return names;
+}
+
+void MemoryFileSystem::PowerCut() {
+  for (auto& [key, file] : entries) file.bytes = file.durableBytes;
 }
 
 bool MemoryFileSystem::Refused(const std::string& operation, const std::string& path) {
@@ -207,6 +216,7 @@ MemoryFileSystem::File& MemoryFileSystem::AddFile(const std::string& path, std::
   file.path = path;
   file.attributes = attributes;
   file.bytes = std::move(bytes);
+  file.durableBytes = file.bytes;
   return file;
 }
 

@@ -19,6 +19,7 @@ class MemoryFileSystem : public FileSystem {
     uint32_t attributes = 0;
     int lastWriteYear = 2026;
     std::vector<uint8_t> bytes;
+    std::vector<uint8_t> durableBytes;  // what a power cut leaves: the bytes as last flushed
     bool locked = false;
   };
 
@@ -38,13 +39,15 @@ class MemoryFileSystem : public FileSystem {
   const File* Get(const std::string& path) const;
   const std::string& CurrentDirectory() const { return currentDirectory; }
   std::vector<std::string> FilesIn(const std::string& folder) const;  // names
+  // Every file falls back to what was flushed; moves are on the disk when they return.
+  void PowerCut();
 
   // Faults: a locked file cannot be opened, created, replaced, renamed or deleted; writes
   // stop after `freeBytes` more bytes.
   void Lock(const std::string& path) { Lookup(path)->locked = true; }
   File* Lookup(const std::string& path);
   uint64_t freeBytes = UINT64_MAX;
-  // Every open, create, write, replace, delete and rename, in order ("write C:\\a.bmp").
+  // Every open, create, write, flush, replace, delete and rename, in order ("write C:\\a.bmp").
   std::vector<std::string> operations;
   // Refuses the operation with this index in `operations`.
   int refusedOperation = -1;

@@ -19,7 +19,7 @@ class MemoryRegistryStore::OpenKey : public RegistryKey {
   RegistryStatus Set(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) override {
     Key* key = Find();
     if (!key) return RegistryStatus::Failed;
-    if (!writable || store.Refused("set " + name) || store.refusedWrites.count(Folded(name))) {
+    if (!writable || store.Refused("set " + id + "\\" + name) || store.refusedWrites.count(Folded(name))) {
       return RegistryStatus::AccessDenied;
     }
     key->values[Folded(name)] = {name, RegistryValue{type, data}};
@@ -29,7 +29,7 @@ class MemoryRegistryStore::OpenKey : public RegistryKey {
   RegistryStatus Delete(const std::string& name) override {
     Key* key = Find();
     if (!key) return RegistryStatus::Failed;
-    const bool refused = store.Refused("delete " + name);
+    const bool refused = store.Refused("delete " + id + "\\" + name);
     // Windows checks the handle's access before it looks for the value.
     if (!writable) return RegistryStatus::AccessDenied;
     auto it = key->values.find(Folded(name));

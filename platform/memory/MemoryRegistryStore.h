@@ -35,7 +35,8 @@ class MemoryRegistryStore : public RegistryStore {
   void RefuseDelete(const std::string& valueName) { refusedDeletes.insert(Folded(valueName)); }
   void FailRead(const std::string& valueName) { failedReads.insert(Folded(valueName)); }
 
-  // Every write and delete the program asks for, in order ("set Name", "delete Name").
+  // Every write and delete the program asks for, in order, with the key in lower
+  // case ("set hklm\\software\\...\\run\\Quellar", "delete hkcu\\...\\LastDate").
   std::vector<std::string> mutations;
   // Refuses the mutation with this index in `mutations` (a delete of a missing value
   // still reports it missing).

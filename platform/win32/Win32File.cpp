@@ -60,10 +60,10 @@ bool Win32OutputFile::WriteAt(uint64_t offset, const void* data, size_t size) {
   return true;
 }
 
-// Writes go straight to the system, so closing the handle is the flush.
-bool Win32OutputFile::Close() {
-  if (!file) return false;
-  return ::CloseHandle(file.Release()) != FALSE;
+// Closing a handle leaves the data in the system's cache: after a power cut the
+// file could be empty or torn under its new name.
+bool Win32OutputFile::Flush() {
+  return ::FlushFileBuffers(file.Get()) != FALSE;
 }
 
 }  // namespace quellar

@@ -26,7 +26,7 @@ class Win32OutputFile final : public OutputFile {
 
   explicit Win32OutputFile(ScopedFile owned) : file(std::move(owned)) {}
   bool WriteAt(uint64_t offset, const void* data, size_t size) override;
-  bool Close() override;
+  bool Flush() override;
 
  private:
   ScopedFile file;

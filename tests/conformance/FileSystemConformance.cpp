@@ -8,7 +8,7 @@ void FileSystemConformance::Write(const std::string& name, const std::string& te
   std::unique_ptr<OutputFile> out = files().Create(At(name));
   ASSERT_TRUE(out) << name;
   ASSERT_TRUE(out->WriteAt(0, text.data(), text.size()));
-  ASSERT_TRUE(out->Close());
+  ASSERT_TRUE(out->Flush());
 }
 
 std::optional<std::string> FileSystemConformance::Read(const std::string& path) {
@@ -44,7 +44,7 @@ TEST_P(FileSystemConformance, WritesLandAtTheirOffsetsWithZerosInTheGaps) {
   ASSERT_TRUE(out->WriteAt(0, "BM", 2));
   ASSERT_TRUE(out->WriteAt(6, "tail", 4));  // beyond the end
   ASSERT_TRUE(out->WriteAt(1, "X", 1));     // over what is there
-  ASSERT_TRUE(out->Close());
+  ASSERT_TRUE(out->Flush());
   EXPECT_EQ(Read(At("a.bmp")), std::string("BX\0\0\0\0tail", 10));
 }
 
@@ -52,7 +52,7 @@ TEST_P(FileSystemConformance, CreateTruncatesAnExistingFile) {
   Write("a.bmp", "old content");
   std::unique_ptr<OutputFile> out = files().Create(At("a.bmp"));
   ASSERT_TRUE(out);
-  ASSERT_TRUE(out->Close());
+  ASSERT_TRUE(out->Flush());
   EXPECT_EQ(Read(At("a.bmp")), "");
 }
 

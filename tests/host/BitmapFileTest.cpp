@@ -139,6 +139,15 @@ TEST_F(BitmapFiles, AFailedSaveKeepsThePreviousPictureAndLeavesNoTemporaryFile) 
             "Cannot create file C:\\Missing\\Wallpaper1.bmp");
 }
 
+TEST_F(BitmapFiles, APowerCutRightAfterTheSaveLeavesTheWholeNewPicture) {
+  files.AddFile(kTarget, {'o', 'l', 'd'});
+  SaveBitmapFile(files, kTarget, Loaded({64, 64}));
+  const Bytes saved = Saved();
+  files.PowerCut();
+  EXPECT_EQ(Saved(), saved);
+  EXPECT_EQ(saved.size(), 54u + 64 * 3 * 64);
+}
+
 struct SizeCase {
   const char* name;
   Bytes bytes;

@@ -22,6 +22,8 @@ struct Scenario {
   Kind kind;
   std::function<void(MemoryPlatform&)> setUp;
   const char* argument;
+  // Every registry write and delete of the run, in order, as Windows would see them.
+  std::vector<std::string> mutations;
 };
 
 void Record(MemoryPlatform& m, const std::string& name, const std::string& date) {
@@ -34,15 +36,53 @@ void TwoPictures(MemoryPlatform& m) {
   m.files.AddFile(kFolder + "b.bmp", Bitmap24(40, 30));
 }
 
+// A registered V machine on a new day whose folder holds only `picture`.
+std::function<void(MemoryPlatform&)> VNewDayWith(const std::string& picture, Bytes bytes) {
+  return [=](MemoryPlatform& m) {
+    Register(m, Kind::V);
+    m.files.AddFile(kFolder + picture, bytes);
+    Record(m, picture, "2001-01-01");
+  };
+}
+
+// The keys as the in-memory store names them in its log.
+const std::string kRun = "hklm\\software\\microsoft\\windows\\currentversion\\run\\";
+const std::string kRunServices = "hklm\\software\\microsoft\\windows\\currentversion\\runservices\\";
+const std::string kDesktop = "hkcu\\control panel\\desktop\\";
+const std::string kGeneral = "hkcu\\software\\microsoft\\internet explorer\\desktop\\general\\";
+const std::string kComponents = "hkcu\\software\\microsoft\\internet explorer\\desktop\\components\\";
+const std::string kExplorer = "hkcu\\software\\microsoft\\windows\\currentversion\\explorer\\";
+
+std::string Set(const std::string& key, const std::string& name) { return "set " + key + name; }
+std::string Delete(const std::string& key, const std::string& name) { return "delete " + key + name; }
+
+// A new choice on a V machine that had one before: the shell's own records go,
+// then the choice is recorded.
+const std::vector<std::string> kVNewChoice = {
+    Set(kDesktop, "Wallpaper"),       Delete(kGeneral, "BackupWallpaper"), Delete(kGeneral, "WallpaperFileTime"),
+    Set(kGeneral, "LastWallpaper"),   Set(kGeneral, "LastDate")};
+
+std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+const std::vector<std::string> kVActiveDesktop = {Set(kComponents, "GeneralFlags"), Set(kExplorer, "ShellState"),
+                                                  Set(kDesktop, "WallpaperStyle"), Set(kGeneral, "WallpaperStyle"),
+                                                  Set(kGeneral, "Wallpaper")};
+const std::vector<std::string> kVBitmapDay = {Set(kExplorer, "ShellState"), Set(kRun, "QuellarTemp")};
+
 const Scenario kScenarios[] = {
-    {"install on N", Kind::N, [](MemoryPlatform& m) { TwoPictures(m); }, ""},
+    {"install on N", Kind::N, [](MemoryPlatform& m) { TwoPictures(m); }, "",
+     {Set(kRun, "Quellar"), Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kDesktop, "WallpaperStyle")}},
     {"same-day run on N", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);
        TwoPictures(m);
        Record(m, "a.jpg", m.clock.today);
      },
-     ""},
+     "", {Set(kDesktop, "Wallpaper"), Set(kDesktop, "WallpaperStyle")}},
     {"new-day run on N", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);
@@ -50,22 +90,36 @@ const Scenario kScenarios[] = {
        m.files.AddFile(kFolder + "c.jpg", EncodeJpeg({40, 30}));
        Record(m, "c.jpg", "2001-01-01");
      },
-     ""},
-    {"uninstall on N", Kind::N, [](MemoryPlatform& m) { Register(m, Kind::N); }, ""},
-    {"install on V", Kind::V, [](MemoryPlatform& m) { TwoPictures(m); }, ""},
-    {"new-day run on V with a bitmap", Kind::V,
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kDesktop, "WallpaperStyle")}},
+    {"uninstall on N", Kind::N,
      [](MemoryPlatform& m) {
-       Register(m, Kind::V);
-       m.files.AddFile(kFolder + "b.bmp", Bitmap24(40, 30));
+       Register(m, Kind::N);
+       Record(m, "a.jpg", "2001-01-01");
      },
-     ""},
+     "", {Delete(kRun, "Quellar"), Delete(kGeneral, "LastDate"), Delete(kGeneral, "LastWallpaper")}},
+    {"install on V", Kind::V,
+     [](MemoryPlatform& m) {
+       TwoPictures(m);
+       Record(m, "a.jpg", "2001-01-01");
+     },
+     "",
+     {Set(kRunServices, "Quellar"), Set(kDesktop, "Wallpaper"), Delete(kGeneral, "BackupWallpaper"),
+      Delete(kGeneral, "WallpaperFileTime"), Delete(kGeneral, "LastDate"), Delete(kGeneral, "LastWallpaper")}},
+    {"new-day run on V with a bitmap", Kind::V, VNewDayWith("b.bmp", Bitmap24(40, 30)), "", Then(kVNewChoice, kVBitmapDay)},
+    {"new-day run on V with a device-independent bitmap", Kind::V, VNewDayWith("b.dib", Bitmap24(40, 30)), "",
+     Then(kVNewChoice, kVBitmapDay)},
     {"new-day run on V with a JPEG", Kind::V,
      [](MemoryPlatform& m) {
-       Register(m, Kind::V);
-       m.files.AddFile(kFolder + "a.jpe", EncodeJpeg({40, 30}));
+       VNewDayWith("a.jpe", EncodeJpeg({40, 30}))(m);
        m.registry.SetString(kHklm, layout::kRunKey, layout::kDeferredApplyValue, "x");  // left by a bitmap day
      },
-     ""},
+     "", Then(Then({Delete(kRun, "QuellarTemp")}, kVNewChoice), kVActiveDesktop)},
+    {"new-day run on V with a GIF", Kind::V, VNewDayWith("a.gif", {'G', 'I', 'F'}), "",
+     Then(kVNewChoice, kVActiveDesktop)},
+    {"new-day run on V with a PNG", Kind::V, VNewDayWith("a.png", {}), "", Then(kVNewChoice, kVActiveDesktop)},
+    {"new-day run on V with a page", Kind::V, VNewDayWith("a.htm", {}), "", Then(kVNewChoice, kVActiveDesktop)},
     {"deferred apply on V", Kind::V,
      [](MemoryPlatform& m) {
        Register(m, Kind::V);
@@ -73,7 +127,7 @@ const Scenario kScenarios[] = {
        Record(m, "b.bmp", m.clock.today);
        m.registry.SetString(kHklm, layout::kRunKey, layout::kDeferredApplyValue, "\"" + kExe + "\" /temp");
      },
-     "/temp"},
+     "/temp", {Delete(kRun, "QuellarTemp"), Set(kDesktop, "WallpaperStyle")}},
 };
 
 std::unique_ptr<MemoryPlatform> MachineFor(const Scenario& s) {
@@ -85,10 +139,12 @@ std::unique_ptr<MemoryPlatform> MachineFor(const Scenario& s) {
   return m;
 }
 
+// Messages the run showed before the refusal (an uninstall's) come first.
 void ExpectFailedRun(const MemoryPlatform& m, const std::string& error) {
-  ASSERT_EQ(m.shell.messages.size(), 1u);
-  EXPECT_EQ(m.shell.messages[0].text, error);
-  EXPECT_EQ(m.shell.messages[0].flags, kMbOk | kMbIconError);
+  ASSERT_FALSE(m.shell.messages.empty());
+  for (size_t i = 0; i + 1 < m.shell.messages.size(); ++i) EXPECT_EQ(m.shell.messages[i].flags, kMbOk);
+  EXPECT_EQ(m.shell.messages.back().text, error);
+  EXPECT_EQ(m.shell.messages.back().flags, kMbOk | kMbIconError);
   EXPECT_TRUE(m.shell.windowShown);
   EXPECT_FALSE(m.shell.quitPosted);
   EXPECT_TRUE(m.desktop.wallpapers.empty());  // the wallpaper call is every run's last step
@@ -105,7 +161,7 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
     ASSERT_FALSE(clean->shell.windowShown) << clean->shell.messages.at(0).text;
     const std::string cleanEnd = clean->registry.Dump();
     const std::vector<std::string> mutations = clean->registry.mutations;
-    ASSERT_FALSE(mutations.empty());
+    ASSERT_EQ(mutations, s.mutations);
 
     for (size_t k = 0; k < mutations.size(); ++k) {
       SCOPED_TRACE("refused: " + mutations[k]);
@@ -113,7 +169,7 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
       m->registry.refusedMutation = static_cast<int>(k);
       StartProgram(*m, s.argument);
       const std::string action = mutations[k].substr(0, mutations[k].find(' '));
-      const std::string name = mutations[k].substr(action.size() + 1);
+      const std::string name = mutations[k].substr(mutations[k].rfind('\\') + 1);
       if (m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown) {
         // Only a delete of a value that is not there has nothing to refuse.
         EXPECT_EQ(action, "delete");
@@ -149,7 +205,7 @@ TEST(FaultSweep, ARefusedFileOperationEndsTheRunAndKeepsThePreviousPicture) {
         continue;
       }
       const std::string error = action == "open"    ? "Cannot open file " + path + "."
-                                : action == "write" ? "Stream write error."
+                                : action == "write" || action == "flush" ? "Stream write error."
                                                     : "Cannot create file " + kConvertedPicture + ".";
       ExpectFailedRun(*m, error);
       EXPECT_EQ(m->files.Get(kConvertedPicture)->bytes, kOldConverted);

@@ -52,7 +52,8 @@ class MemoryClock : public Clock {
   uint32_t millisecondsOfDay = 12345678;
 };
 
-// The system code page is CP936.
+// The system code page is CP936; names sort as the Windows word sort orders
+// file names (see MemoryLocale.cpp).
 class MemoryLocale : public Locale {
  public:
   bool IsLeadByte(uint8_t byte) const override { return byte >= 0x81 && byte <= 0xFE; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Locale.h"
 #include "platform/RegistryStore.h"
 
 namespace quellar {
@@ -50,6 +51,8 @@ class FileSystemBackend {
 };
 
 using RegistryFactory = std::unique_ptr<RegistryBackend> (*)();
+// The system's locale, as a user of code page 936 has it.
+using LocaleFactory = std::unique_ptr<Locale> (*)();
 using FileSystemFactory = std::unique_ptr<FileSystemBackend> (*)();
 
 class RegistryConformance : public testing::TestWithParam<RegistryFactory> {
@@ -58,6 +61,13 @@ class RegistryConformance : public testing::TestWithParam<RegistryFactory> {
   void TearDown() override { backend.reset(); }
 
   std::unique_ptr<RegistryBackend> backend;
+};
+
+class LocaleConformance : public testing::TestWithParam<LocaleFactory> {
+ protected:
+  void SetUp() override { locale = GetParam()(); }
+
+  std::unique_ptr<Locale> locale;
 };
 
 class FileSystemConformance : public testing::TestWithParam<FileSystemFactory> {

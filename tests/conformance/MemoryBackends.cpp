@@ -6,6 +6,7 @@
 
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryRegistryStore.h"
+#include "platform/memory/MemoryServices.h"
 
 namespace quellar::conformance {
 namespace {
@@ -52,10 +53,12 @@ class MemoryFileSystemBackend : public FileSystemBackend {
 
 std::unique_ptr<RegistryBackend> MakeRegistry() { return std::make_unique<MemoryRegistryBackend>(); }
 std::unique_ptr<FileSystemBackend> MakeFileSystem() { return std::make_unique<MemoryFileSystemBackend>(); }
+std::unique_ptr<Locale> MakeLocale() { return std::make_unique<MemoryLocale>(); }
 
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Memory, RegistryConformance, testing::Values(&MakeRegistry));
 INSTANTIATE_TEST_SUITE_P(Memory, FileSystemConformance, testing::Values(&MakeFileSystem));
+INSTANTIATE_TEST_SUITE_P(Memory, LocaleConformance, testing::Values(&MakeLocale));
 
 }  // namespace quellar::conformance

@@ -6,6 +6,7 @@
 
 #include "platform/win32/ScopedHandle.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Locale.h"
 #include "platform/win32/Win32RegistryStore.h"
 #include "platform/win32/WindowsSupport.h"
 
@@ -106,6 +107,7 @@ class Win32FileSystemBackend : public FileSystemBackend {
 
 std::unique_ptr<RegistryBackend> MakeRegistry() { return std::make_unique<Win32RegistryBackend>(); }
 std::unique_ptr<FileSystemBackend> MakeFileSystem() { return std::make_unique<Win32FileSystemBackend>(); }
+std::unique_ptr<Locale> MakeLocale() { return std::make_unique<Win32Locale>(); }
 
 bool UnderWine() {
   const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
@@ -128,5 +130,6 @@ TEST(WineOnly, DotFilesAreHidden) {
 
 INSTANTIATE_TEST_SUITE_P(Win32, RegistryConformance, testing::Values(&MakeRegistry));
 INSTANTIATE_TEST_SUITE_P(Win32, FileSystemConformance, testing::Values(&MakeFileSystem));
+INSTANTIATE_TEST_SUITE_P(Win32, LocaleConformance, testing::Values(&MakeLocale));
 
 }  // namespace quellar::conformance

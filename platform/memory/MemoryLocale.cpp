@@ -1,0 +1,58 @@
+#include "platform/memory/MemoryServices.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace quellar {
+
+namespace {
+
+// Windows' word sort, as far as file names need it: hyphens and apostrophes
+// count only between names that are otherwise equal; then symbols come first,
+// in the order below, then digits, then letters without case, then double-byte
+// characters (by their bytes).
+constexpr const char kSymbolOrder[] = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
+
+bool IsIgnored(uint8_t byte) { return byte == '-' || byte == '\''; }
+
+uint32_t Weight(uint8_t byte) {
+  if (byte >= '0' && byte <= '9') return 0x200 + byte;
+  if (byte >= 'a' && byte <= 'z') return 0x300 + byte;
+  if (byte >= 'A' && byte <= 'Z') return 0x300 + byte - 'A' + 'a';
+  if (byte >= 0x80) return 0x10000 + (byte << 8);
+  const char* symbol = byte ? std::strchr(kSymbolOrder, byte) : nullptr;
+  return symbol ? 0x100 + static_cast<uint32_t>(symbol - kSymbolOrder) : byte;  // control characters first
+}
+
+struct Weights {
+  std::vector<uint32_t> primary;
+  size_t ignored = 0;
+};
+
+Weights WeightsOf(const std::string& text, const MemoryLocale& locale) {
+  Weights weights;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    if (IsIgnored(byte)) {
+      ++weights.ignored;
+    } else if (locale.IsLeadByte(byte) && i + 1 < text.size()) {
+      weights.primary.push_back(Weight(byte) + static_cast<uint8_t>(text[++i]));
+    } else {
+      weights.primary.push_back(Weight(byte));
+    }
+  }
+  return weights;
+}
+
+}  // namespace
+
+int MemoryLocale::CompareText(const std::string& a, const std::string& b) const {
+  const Weights left = WeightsOf(a, *this);
+  const Weights right = WeightsOf(b, *this);
+  if (left.primary != right.primary) return left.primary < right.primary ? -1 : 1;
+  if (left.ignored != right.ignored) return left.ignored < right.ignored ? -1 : 1;
+  return 0;
+}
+
+}  // namespace quellar

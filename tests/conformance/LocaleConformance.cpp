@@ -1,0 +1,37 @@
+#include "Conformance.h"
+
+namespace quellar::conformance {
+namespace {
+
+struct Ordered {
+  const char* why;
+  std::string first, second;
+};
+
+// The picture list is sorted this way, and a draw picks by position in it.
+TEST_P(LocaleConformance, SortsFileNamesAsTheWordSortDoes) {
+  const Ordered pairs[] = {
+      {"hyphens count only between otherwise equal names", "ab.jpg", "a-c.jpg"},
+      {"so do apostrophes", "ab.jpg", "a'c.jpg"},
+      {"a name without the hyphen first", "coop.jpg", "co-op.jpg"},
+      {"letter case does not count", "a.jpg", "B.jpg"},
+      {"nor does it the other way", "A.jpg", "b.jpg"},
+      {"the dot before any digit", "a.jpg", "a1.jpg"},
+      {"a blank before the dot", "a 1.jpg", "a.jpg"},
+      {"digits one by one, not as numbers", "10.jpg", "9.jpg"},
+      {"symbols before digits", "a_b.jpg", "a1.jpg"},
+      {"symbols before letters", "~a.jpg", "a.jpg"},
+      {"digits before letters", "9.jpg", "a.jpg"},
+      {"latin letters before Chinese characters", "z.jpg", "\xCE\xD2.jpg"},
+      {"a Chinese name after an upper-case one", "Z.jpg", "\xCD\xBC\xC6\xAC.jpg"},
+  };
+  for (const Ordered& p : pairs) {
+    SCOPED_TRACE(p.why);
+    EXPECT_LT(locale->CompareText(p.first, p.second), 0) << p.first << " < " << p.second;
+    EXPECT_GT(locale->CompareText(p.second, p.first), 0) << p.second << " > " << p.first;
+  }
+  EXPECT_EQ(locale->CompareText("Sea.JPG", "sea.jpg"), 0);
+}
+
+}  // namespace
+}  // namespace quellar::conformance

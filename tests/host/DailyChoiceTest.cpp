@@ -32,10 +32,7 @@ class DailyChoice : public ::testing::Test {
 
   void AddPicture(const std::string& name) { machine->files.AddFile(kFolder + name, EncodeJpeg({16, 8})); }
 
-  void Record(const std::string& name, const std::string& date) {
-    machine->registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue, kFolder + name);
-    machine->registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastDateValue, date);
-  }
+  void Record(const std::string& name, const std::string& date) { RecordChoice(*machine, kFolder + name, date); }
 
   std::string Recorded(const char* name) {
     return machine->registry.String(kHkcu, layout::kGeneralKey, name).value_or("(none)");
@@ -43,11 +40,7 @@ class DailyChoice : public ::testing::Test {
 
   void Run() { StartProgram(*machine); }
 
-  std::vector<std::string> Messages() {
-    std::vector<std::string> texts;
-    for (const ShownMessage& m : machine->shell.messages) texts.push_back(m.text);
-    return texts;
-  }
+  std::vector<std::string> Messages() { return MessageTexts(*machine); }
 
   std::unique_ptr<MemoryPlatform> machine = std::make_unique<MemoryPlatform>();
 };
@@ -170,8 +163,7 @@ TEST_F(DailyChoice, AnInvalidJpegEndsTheRunAfterTheChoiceWasRecorded) {
   machine->files.AddFile(kFolder + "broken.jpg", {'G', 'I', 'F', '8'});
   Run();
   EXPECT_EQ(Messages(), std::vector<std::string>{kNotAJpeg});
-  EXPECT_EQ(machine->shell.messages[0].flags, kMbOk | kMbIconError);
-  EXPECT_TRUE(machine->shell.windowShown);
+  ExpectErrorBoxThenMainWindow(*machine, kNotAJpeg);
   EXPECT_EQ(Recorded(layout::kLastWallpaperValue), kFolder + "broken.jpg");
   EXPECT_EQ(Recorded(layout::kLastDateValue), kToday);
 }

@@ -26,10 +26,7 @@ struct Scenario {
   std::vector<std::string> mutations;
 };
 
-void Record(MemoryPlatform& m, const std::string& name, const std::string& date) {
-  m.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue, kFolder + name);
-  m.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastDateValue, date);
-}
+void Record(MemoryPlatform& m, const std::string& name, const std::string& date) { RecordChoice(m, kFolder + name, date); }
 
 void TwoPictures(MemoryPlatform& m) {
   m.files.AddFile(kFolder + "a.jpg", EncodeJpeg({40, 30}));
@@ -139,15 +136,8 @@ std::unique_ptr<MemoryPlatform> MachineFor(const Scenario& s) {
   return m;
 }
 
-// Messages the run showed before the refusal (an uninstall's) come first.
 void ExpectFailedRun(const MemoryPlatform& m, const std::string& error) {
-  ASSERT_FALSE(m.shell.messages.empty());
-  for (size_t i = 0; i + 1 < m.shell.messages.size(); ++i) EXPECT_EQ(m.shell.messages[i].flags, kMbOk);
-  EXPECT_EQ(m.shell.messages.back().text, error);
-  EXPECT_EQ(m.shell.messages.back().flags, kMbOk | kMbIconError);
-  EXPECT_TRUE(m.shell.windowShown);
-  EXPECT_FALSE(m.shell.quitPosted);
-  EXPECT_TRUE(m.desktop.wallpapers.empty());  // the wallpaper call is every run's last step
+  ExpectErrorBoxThenMainWindow(m, error);
   EXPECT_EQ(m.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
 }
 

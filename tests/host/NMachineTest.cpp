@@ -163,11 +163,9 @@ TEST_F(NMachine, FailuresEndTheRunBeforeTheStyleAndTheWallpaper) {
     Register(fresh, Kind::N);
     r.setUp(fresh);
     StartProgram(fresh);
-    ASSERT_EQ(fresh.shell.messages.size(), 1u);
-    EXPECT_EQ(fresh.shell.messages[0].text, r.error);
-    EXPECT_TRUE(fresh.shell.windowShown);
+    EXPECT_EQ(fresh.shell.messages.size(), 1u);
+    ExpectErrorBoxThenMainWindow(fresh, r.error);
     EXPECT_FALSE(fresh.registry.Value(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue).has_value());
-    EXPECT_TRUE(fresh.desktop.wallpapers.empty());
     EXPECT_EQ(fresh.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{});
   }
 }

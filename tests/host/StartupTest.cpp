@@ -50,29 +50,9 @@ class Startup : public ::testing::Test {
   }
   bool DeferredEntryLeft() { return machine->registry.Value(kHklm, layout::kRunKey, layout::kDeferredApplyValue).has_value(); }
 
-  std::vector<std::string> MessageTexts() {
-    std::vector<std::string> texts;
-    for (const ShownMessage& m : machine->shell.messages) texts.push_back(m.text);
-    return texts;
-  }
-
   void Run(const std::string& argument = "") { EXPECT_EQ(StartProgram(*machine, argument), 0); }
 
   std::unique_ptr<MemoryPlatform> machine = std::make_unique<MemoryPlatform>();
-};
-
-struct Scenario {
-  const char* name;
-  Kind kind;
-  bool pictures;
-  Entry entry;
-  bool deferredEntry;
-  const char* argument;
-  std::vector<std::string> messages;
-  std::optional<std::string> entryAfter;
-  const char* lastDateAfter;  // kErased, kKept or kChosenToday
-  bool shellValuesErased;  // BackupWallpaper and WallpaperFileTime
-  bool wallpaperEmptied;
 };
 
 const std::optional<std::string> kNoEntry;
@@ -80,25 +60,57 @@ const char* const kErased = nullptr;
 const char* const kKept = "old";
 const char* const kChosenToday = "2026-12-16";
 
+struct Scenario {
+  const char* name;
+  Kind kind;
+  bool pictures = true;
+  Entry entry = Entry::None;
+  bool deferredEntry = false;  // "QuellarTemp" waiting
+  const char* argument = "";
+  std::vector<std::string> messages;
+  std::optional<std::string> entryAfter;
+  const char* lastDateAfter = kErased;  // kErased, kKept or kChosenToday
+  bool shellValuesErased = false;       // BackupWallpaper and WallpaperFileTime
+  bool wallpaperEmptied = true;
+};
+
 const Scenario kScenarios[] = {
-    {"N first install", Kind::N, true, Entry::None, false, "", {texts::kInstalled}, kQuotedExe, kChosenToday, false, true},
-    {"N regular run", Kind::N, true, Entry::Quoted, false, "", {}, kQuotedExe, kChosenToday, false, true},
-    {"N entry from an older unquoted install", Kind::N, true, Entry::Unquoted, false, "", {texts::kInstalled}, kQuotedExe, kChosenToday, false, true},
-    {"N entry in other letter case", Kind::N, true, Entry::OtherCase, false, "", {texts::kInstalled}, kQuotedExe, kChosenToday, false, true},
-    {"N moved to another folder", Kind::N, true, Entry::OtherFolder, false, "", {texts::kInstalled}, kQuotedExe, kChosenToday, false, true},
-    {"N uninstall", Kind::N, false, Entry::Quoted, false, "", {texts::kUninstalled}, kNoEntry, kErased, false, false},
-    {"N uninstall of a foreign entry", Kind::N, false, Entry::OtherFolder, false, "", {texts::kUninstalled}, kNoEntry, kErased, false, false},
-    {"N nothing to install", Kind::N, false, Entry::None, false, "", {texts::kCannotInstall}, kNoEntry, kErased, false, false},
-    {"N ignores /temp", Kind::N, true, Entry::Quoted, false, "/temp", {}, kQuotedExe, kChosenToday, false, true},
-    {"V first install", Kind::V, true, Entry::None, false, "", {texts::kInstalledNextStart}, kQuotedExe, kErased, true, true},
-    {"V regular run", Kind::V, true, Entry::Quoted, false, "", {}, kQuotedExe, kChosenToday, true, true},
-    {"V re-registers in other case", Kind::V, true, Entry::OtherCase, false, "", {texts::kInstalledNextStart}, kQuotedExe, kErased, true, true},
-    {"V uninstall", Kind::V, false, Entry::Quoted, false, "", {texts::kUninstalled}, kNoEntry, kErased, false, false},
-    {"V nothing to install", Kind::V, false, Entry::None, false, "", {texts::kCannotInstall}, kNoEntry, kErased, false, false},
-    {"V pending apply without argument", Kind::V, true, Entry::Quoted, true, "", {}, kQuotedExe, kChosenToday, true, true},
-    {"V pending apply with /TEMP", Kind::V, true, Entry::Quoted, true, "/TEMP", {}, kQuotedExe, kChosenToday, true, true},
-    {"V /temp without pending apply", Kind::V, true, Entry::Quoted, false, "/temp", {}, kQuotedExe, kChosenToday, true, true},
-    {"V deferred-apply run", Kind::V, true, Entry::Quoted, true, "/temp", {}, kQuotedExe, kKept, false, false},
+    {.name = "N first install", .kind = Kind::N, .messages = {texts::kInstalled}, .entryAfter = kQuotedExe,
+     .lastDateAfter = kChosenToday},
+    {.name = "N regular run", .kind = Kind::N, .entry = Entry::Quoted, .entryAfter = kQuotedExe,
+     .lastDateAfter = kChosenToday},
+    {.name = "N entry from an older unquoted install", .kind = Kind::N, .entry = Entry::Unquoted,
+     .messages = {texts::kInstalled}, .entryAfter = kQuotedExe, .lastDateAfter = kChosenToday},
+    {.name = "N entry in other letter case", .kind = Kind::N, .entry = Entry::OtherCase, .messages = {texts::kInstalled},
+     .entryAfter = kQuotedExe, .lastDateAfter = kChosenToday},
+    {.name = "N moved to another folder", .kind = Kind::N, .entry = Entry::OtherFolder, .messages = {texts::kInstalled},
+     .entryAfter = kQuotedExe, .lastDateAfter = kChosenToday},
+    {.name = "N uninstall", .kind = Kind::N, .pictures = false, .entry = Entry::Quoted,
+     .messages = {texts::kUninstalled}, .entryAfter = kNoEntry, .wallpaperEmptied = false},
+    {.name = "N uninstall of a foreign entry", .kind = Kind::N, .pictures = false, .entry = Entry::OtherFolder,
+     .messages = {texts::kUninstalled}, .entryAfter = kNoEntry, .wallpaperEmptied = false},
+    {.name = "N nothing to install", .kind = Kind::N, .pictures = false, .messages = {texts::kCannotInstall},
+     .entryAfter = kNoEntry, .wallpaperEmptied = false},
+    {.name = "N ignores /temp", .kind = Kind::N, .entry = Entry::Quoted, .argument = "/temp", .entryAfter = kQuotedExe,
+     .lastDateAfter = kChosenToday},
+    {.name = "V first install", .kind = Kind::V, .messages = {texts::kInstalledNextStart}, .entryAfter = kQuotedExe,
+     .shellValuesErased = true},
+    {.name = "V regular run", .kind = Kind::V, .entry = Entry::Quoted, .entryAfter = kQuotedExe,
+     .lastDateAfter = kChosenToday, .shellValuesErased = true},
+    {.name = "V re-registers in other case", .kind = Kind::V, .entry = Entry::OtherCase,
+     .messages = {texts::kInstalledNextStart}, .entryAfter = kQuotedExe, .shellValuesErased = true},
+    {.name = "V uninstall", .kind = Kind::V, .pictures = false, .entry = Entry::Quoted,
+     .messages = {texts::kUninstalled}, .entryAfter = kNoEntry, .wallpaperEmptied = false},
+    {.name = "V nothing to install", .kind = Kind::V, .pictures = false, .messages = {texts::kCannotInstall},
+     .entryAfter = kNoEntry, .wallpaperEmptied = false},
+    {.name = "V pending apply without argument", .kind = Kind::V, .entry = Entry::Quoted, .deferredEntry = true,
+     .entryAfter = kQuotedExe, .lastDateAfter = kChosenToday, .shellValuesErased = true},
+    {.name = "V pending apply with /TEMP", .kind = Kind::V, .entry = Entry::Quoted, .deferredEntry = true,
+     .argument = "/TEMP", .entryAfter = kQuotedExe, .lastDateAfter = kChosenToday, .shellValuesErased = true},
+    {.name = "V /temp without pending apply", .kind = Kind::V, .entry = Entry::Quoted, .argument = "/temp",
+     .entryAfter = kQuotedExe, .lastDateAfter = kChosenToday, .shellValuesErased = true},
+    {.name = "V deferred-apply run", .kind = Kind::V, .entry = Entry::Quoted, .deferredEntry = true, .argument = "/temp",
+     .entryAfter = kQuotedExe, .lastDateAfter = kKept, .wallpaperEmptied = false},
 };
 
 TEST_F(Startup, RegistersUninstallsAndTellsTheUser) {
@@ -114,7 +126,7 @@ TEST_F(Startup, RegistersUninstallsAndTellsTheUser) {
 
     Run(s.argument);
 
-    EXPECT_EQ(MessageTexts(), s.messages);
+    EXPECT_EQ(MessageTexts(*machine), s.messages);
     for (const ShownMessage& m : machine->shell.messages) EXPECT_EQ(m.flags, kMbOk);
     for (const ShownMessage& m : machine->shell.messages) EXPECT_EQ(m.caption, "Quellar");
     EXPECT_EQ(Entry(s.kind), s.entryAfter);
@@ -149,7 +161,7 @@ TEST_F(Startup, ListsOnlyBitmapsAndJpegsOnNMachines) {
     SetUpMachine(kind);
     for (const char* name : {"a.gif", "b.png", "c.htm"}) machine->files.AddFile(kFolder + name);
     Run();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kind == Kind::N ? texts::kCannotInstall : texts::kInstalledNextStart});
+    EXPECT_EQ(MessageTexts(*machine), std::vector<std::string>{kind == Kind::N ? texts::kCannotInstall : texts::kInstalledNextStart});
     EXPECT_EQ(machine->shell.listItems.size(), kind == Kind::N ? 0u : 3u);
   }
 }
@@ -209,12 +221,8 @@ TEST_F(Startup, AnErrorShowsOneErrorBoxThenTheMainWindow) {
 
     Run();
 
-    ASSERT_EQ(machine->shell.messages.size(), 1u);
-    EXPECT_EQ(machine->shell.messages[0].text, f.errorText);
-    EXPECT_EQ(machine->shell.messages[0].caption, "Quellar");
-    EXPECT_EQ(machine->shell.messages[0].flags, kMbOk | kMbIconError);
-    EXPECT_TRUE(machine->shell.windowShown);
-    EXPECT_FALSE(machine->shell.quitPosted);
+    EXPECT_EQ(machine->shell.messages.size(), 1u);
+    ExpectErrorBoxThenMainWindow(*machine, f.errorText);
     EXPECT_EQ(machine->shell.form.caption, "Quellar");
     EXPECT_EQ(machine->shell.form.bounds.width, 206);
     EXPECT_EQ(machine->shell.form.bounds.height, 178);

@@ -1,5 +1,8 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 #include "app/Program.h"
 #include "platform/memory/MemoryPlatform.h"
@@ -45,6 +48,33 @@ inline int StartProgram(MemoryPlatform& machine, const std::string& argument = "
   if (!argument.empty()) machine.process.commandLine += " " + argument;
   Platform services = machine.Services();
   return RunProgram(services);
+}
+
+// The choice record of a run on `date` that chose `picturePath`.
+inline void RecordChoice(MemoryPlatform& machine, const std::string& picturePath, const std::string& date) {
+  machine.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue, picturePath);
+  machine.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastDateValue, date);
+}
+
+inline std::vector<std::string> MessageTexts(const MemoryPlatform& machine) {
+  std::vector<std::string> texts;
+  for (const ShownMessage& m : machine.shell.messages) texts.push_back(m.text);
+  return texts;
+}
+
+// The run failed: its last message is the one error box (plain messages of the
+// run may come before it), the main window is shown and the wallpaper, every
+// run's last step, was not set.
+inline void ExpectErrorBoxThenMainWindow(const MemoryPlatform& machine, const std::string& error) {
+  const std::vector<ShownMessage>& messages = machine.shell.messages;
+  ASSERT_FALSE(messages.empty());
+  for (size_t i = 0; i + 1 < messages.size(); ++i) EXPECT_EQ(messages[i].flags, kMbOk);
+  EXPECT_EQ(messages.back().text, error);
+  EXPECT_EQ(messages.back().caption, "Quellar");
+  EXPECT_EQ(messages.back().flags, kMbOk | kMbIconError);
+  EXPECT_TRUE(machine.shell.windowShown);
+  EXPECT_FALSE(machine.shell.quitPosted);
+  EXPECT_TRUE(machine.desktop.wallpapers.empty());
 }
 
 }  // namespace quellar::testing

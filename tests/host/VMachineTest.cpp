@@ -71,8 +71,7 @@ TEST_F(VMachine, WritesTheShellsSettingsByPictureKind) {
     Register(m, Kind::V);
     m.files.AddFile(kFolder + r.picture, r.bytes);
     if (!r.newDay) {
-      m.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue, kFolder + r.picture);
-      m.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastDateValue, m.clock.today);
+      RecordChoice(m, kFolder + r.picture, m.clock.today);
     }
 
     StartProgram(m);
@@ -146,10 +145,8 @@ TEST_F(VMachine, TheDeferredApplyTakesAnyRecordedFileAsABitmap) {
       EXPECT_EQ(m.registry.String(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue), "0");
       EXPECT_EQ(m.desktop.wallpapers, std::vector<std::string>{path});
     } else {
-      ASSERT_EQ(m.shell.messages.size(), 1u);
-      EXPECT_EQ(m.shell.messages[0].text, c.error);
-      EXPECT_TRUE(m.shell.windowShown);
-      EXPECT_TRUE(m.desktop.wallpapers.empty());
+      EXPECT_EQ(m.shell.messages.size(), 1u);
+      ExpectErrorBoxThenMainWindow(m, c.error);
     }
   }
 }

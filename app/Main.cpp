@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Texts.h"
 #include "core/CommandLine.h"
+#include "core/Exception.h"
 #include "core/PathText.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
@@ -111,14 +112,12 @@ void TMainForm::ListPictures() {
 }
 
 void TMainForm::Uninstall() {
-  registry->OpenKey(runKey, false);
-  if (registry->ValueExists(layout::kAutostartValue)) {
-    registry->DeleteValue(layout::kAutostartValue);
-    application.MessageBox(texts::kUninstalled, texts::kTitle, kMbOk);
-  } else {
-    application.MessageBox(texts::kCannotInstall, texts::kTitle, kMbOk);
+  bool removed = RemoveAutostartEntry(runKey);
+  if (machine == MachineKind::N) {
+    registry->SetRootKey(RegistryRoot::CurrentUser);
+    removed = RemoveAutostartEntry(layout::kRunKey) || removed;
   }
-  registry->CloseKey();
+  application.MessageBox(removed ? texts::kUninstalled : texts::kCannotInstall, texts::kTitle, kMbOk);
 
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
@@ -127,14 +126,52 @@ void TMainForm::Uninstall() {
   registry->CloseKey();
 }
 
+bool TMainForm::RemoveAutostartEntry(const std::string& key) {
+  registry->OpenKey(key, false);
+  const bool present = registry->ValueExists(layout::kAutostartValue);
+  // A refused delete raises: a standard user cannot remove an administrator's
+  // entry and must not be told it is gone.
+  if (present) registry->DeleteValue(layout::kAutostartValue);
+  registry->CloseKey();
+  return present;
+}
+
+bool TMainForm::AutostartEntryHolds(const std::string& command) {
+  registry->OpenKey(runKey, false);
+  bool holds = registry->ReadString(layout::kAutostartValue) == command;
+  registry->CloseKey();
+  if (holds || machine == MachineKind::V) return holds;
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kRunKey, false);
+  holds = registry->ReadString(layout::kAutostartValue) == command;
+  registry->CloseKey();
+  return holds;
+}
+
+void TMainForm::WriteAutostartEntry(const std::string& command) {
+  registry->SetRootKey(RegistryRoot::LocalMachine);
+  registry->OpenKey(runKey, false);
+  try {
+    registry->WriteString(layout::kAutostartValue, command);
+    registry->CloseKey();
+    return;
+  } catch (const ERegistryException&) {
+    // A start that is not elevated may not write below HKEY_LOCAL_MACHINE; on
+    // N machines logon also runs the user's own entry, which every user may write.
+    if (machine == MachineKind::V) throw;
+  }
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kRunKey, true);
+  registry->WriteString(layout::kAutostartValue, command);
+  registry->CloseKey();
+}
+
 bool TMainForm::Register() {
   // The entry is a command line run at every logon: quoted, so that a path with
   // blanks cannot start C:\Program.exe or the like instead.
   const std::string autostartCommand = Quoted(exePath);
-  registry->OpenKey(runKey, false);
-  registered = registry->ReadString(layout::kAutostartValue) == autostartCommand;
-  if (!registered) registry->WriteString(layout::kAutostartValue, autostartCommand);
-  registry->CloseKey();
+  registered = AutostartEntryHolds(autostartCommand);
+  if (!registered) WriteAutostartEntry(autostartCommand);
 
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kDesktopKey, true);

@@ -31,6 +31,13 @@ class TMainForm {
   bool ConsumeDeferredApply();
   void ListPictures();
   void Uninstall();
+  // Deletes "Quellar" under `key` below the current root; true when it was there.
+  bool RemoveAutostartEntry(const std::string& key);
+  // True when an entry that logon runs holds `command`: the machine-wide one, or
+  // on N machines the user's own.
+  bool AutostartEntryHolds(const std::string& command);
+  // Machine-wide; on N machines the user's own entry where that is refused.
+  void WriteAutostartEntry(const std::string& command);
   // True when the run goes on to choose and apply a picture.
   bool Register();
   void ChooseDailyPicture();

@@ -6,6 +6,7 @@ namespace quellar::layout {
 // HKEY_LOCAL_MACHINE
 constexpr const char* kCurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
 constexpr const char* kVersionNumberValue = "VersionNumber";
+// Also below HKEY_CURRENT_USER: the user's own autostart entry on N machines.
 constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const char* kRunServicesKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunServices";
 constexpr const char* kAutostartValue = "Quellar";

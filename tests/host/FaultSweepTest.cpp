@@ -44,6 +44,7 @@ std::function<void(MemoryPlatform&)> VNewDayWith(const std::string& picture, Byt
 
 // The keys as the in-memory store names them in its log.
 const std::string kRun = "hklm\\software\\microsoft\\windows\\currentversion\\run\\";
+const std::string kUserRun = "hkcu\\software\\microsoft\\windows\\currentversion\\run\\";
 const std::string kRunServices = "hklm\\software\\microsoft\\windows\\currentversion\\runservices\\";
 const std::string kDesktop = "hkcu\\control panel\\desktop\\";
 const std::string kGeneral = "hkcu\\software\\microsoft\\internet explorer\\desktop\\general\\";
@@ -90,12 +91,15 @@ const Scenario kScenarios[] = {
      "",
      {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kDesktop, "WallpaperStyle")}},
-    {"uninstall on N", Kind::N,
+    {"uninstall on N of both entries", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);
+       m.registry.SetString(kHkcu, layout::kRunKey, layout::kAutostartValue, "\"" + kExe + "\"");
        Record(m, "a.jpg", "2001-01-01");
      },
-     "", {Delete(kRun, "Quellar"), Delete(kGeneral, "LastDate"), Delete(kGeneral, "LastWallpaper")}},
+     "",
+     {Delete(kRun, "Quellar"), Delete(kUserRun, "Quellar"), Delete(kGeneral, "LastDate"),
+      Delete(kGeneral, "LastWallpaper")}},
     {"install on V", Kind::V,
      [](MemoryPlatform& m) {
        TwoPictures(m);
@@ -160,6 +164,13 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
       StartProgram(*m, s.argument);
       const std::string action = mutations[k].substr(0, mutations[k].find(' '));
       const std::string name = mutations[k].substr(mutations[k].rfind('\\') + 1);
+      if (mutations[k] == Set(kRun, "Quellar")) {
+        // Refused machine-wide, the entry is written for this user and the run goes on.
+        EXPECT_EQ(m->registry.mutations.at(k + 1), Set(kUserRun, "Quellar"));
+        EXPECT_EQ(m->registry.String(kHkcu, layout::kRunKey, layout::kAutostartValue), "\"" + kExe + "\"");
+        EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
+        continue;
+      }
       if (m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown) {
         // Only a delete of a value that is not there has nothing to refuse.
         EXPECT_EQ(action, "delete");

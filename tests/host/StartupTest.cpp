@@ -179,6 +179,97 @@ TEST_F(Startup, LogonRunsWorkWhereFullAccessToTheMachineKeysIsRefused) {
   EXPECT_EQ(DesktopWallpaper(), "");
 }
 
+enum class KeyState { Writable, ReadOnly, Missing };
+
+struct AutostartCase {
+  const char* name;
+  KeyState machineKey = KeyState::Writable;  // HKEY_LOCAL_MACHINE's Run
+  KeyState userKey = KeyState::Writable;     // HKEY_CURRENT_USER's Run
+  std::optional<std::string> machineEntry, userEntry;
+  bool pictures = true;
+  std::optional<std::string> machineEntryAfter, userEntryAfter;
+  std::vector<std::string> messages;
+  bool windowShown = false;
+};
+
+const std::string kStale = "\"C:\\Old Pics\\Quellar.exe\"";
+const std::string kFailedToSet = "Failed to set data for 'Quellar'";
+const std::string kFailedToDelete = "Failed to delete 'Quellar'";
+
+const AutostartCase kAutostartCases[] = {
+    // First starts from a folder of pictures.
+    {.name = "administrator", .machineEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
+    {.name = "standard user", .machineKey = KeyState::ReadOnly, .userEntryAfter = kQuotedExe,
+     .messages = {texts::kInstalled}},
+    {.name = "no machine-wide key", .machineKey = KeyState::Missing, .userEntryAfter = kQuotedExe,
+     .messages = {texts::kInstalled}},
+    {.name = "no key at all", .machineKey = KeyState::Missing, .userKey = KeyState::Missing,
+     .userEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
+    {.name = "neither key writable", .machineKey = KeyState::ReadOnly, .userKey = KeyState::ReadOnly,
+     .messages = {kFailedToSet}, .windowShown = true},
+    {.name = "stale machine-wide entry rewritten", .machineEntry = kStale, .machineEntryAfter = kQuotedExe,
+     .messages = {texts::kInstalled}},
+    {.name = "stale machine-wide entry a standard user cannot change", .machineKey = KeyState::ReadOnly,
+     .machineEntry = kExe, .machineEntryAfter = kExe, .userEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
+    {.name = "stale per-user entry left beside the new one", .userEntry = kStale, .machineEntryAfter = kQuotedExe,
+     .userEntryAfter = kStale, .messages = {texts::kInstalled}},
+    // Later starts: either entry counts, and no second one is added.
+    {.name = "logon run of a machine-wide install", .machineKey = KeyState::ReadOnly, .machineEntry = kQuotedExe,
+     .machineEntryAfter = kQuotedExe},
+    {.name = "logon run of a per-user install", .machineKey = KeyState::ReadOnly, .userEntry = kQuotedExe,
+     .userEntryAfter = kQuotedExe},
+    {.name = "elevated start after a per-user install", .userEntry = kQuotedExe, .userEntryAfter = kQuotedExe},
+    {.name = "per-user install, neither key writable", .machineKey = KeyState::ReadOnly, .userKey = KeyState::ReadOnly,
+     .userEntry = kQuotedExe, .userEntryAfter = kQuotedExe},
+    {.name = "both entries", .machineEntry = kQuotedExe, .userEntry = kQuotedExe, .machineEntryAfter = kQuotedExe,
+     .userEntryAfter = kQuotedExe},
+    // Starts from a folder without pictures.
+    {.name = "uninstall machine-wide", .machineEntry = kQuotedExe, .pictures = false,
+     .messages = {texts::kUninstalled}},
+    {.name = "uninstall per-user", .machineKey = KeyState::ReadOnly, .userEntry = kQuotedExe, .pictures = false,
+     .messages = {texts::kUninstalled}},
+    {.name = "uninstall both", .machineEntry = kQuotedExe, .userEntry = kQuotedExe, .pictures = false,
+     .messages = {texts::kUninstalled}},
+    {.name = "standard user cannot remove the machine-wide entry", .machineKey = KeyState::ReadOnly,
+     .machineEntry = kQuotedExe, .userEntry = kQuotedExe, .pictures = false, .machineEntryAfter = kQuotedExe,
+     .userEntryAfter = kQuotedExe, .messages = {kFailedToDelete}, .windowShown = true},
+    {.name = "per-user entry that cannot be removed", .userKey = KeyState::ReadOnly, .userEntry = kQuotedExe,
+     .pictures = false, .userEntryAfter = kQuotedExe, .messages = {kFailedToDelete}, .windowShown = true},
+    {.name = "nothing to uninstall", .machineKey = KeyState::Missing, .userKey = KeyState::Missing, .pictures = false,
+     .messages = {texts::kCannotInstall}},
+};
+
+TEST_F(Startup, TheAutostartEntryIsMachineWideWhereAllowedElsePerUserOnNMachines) {
+  for (const AutostartCase& c : kAutostartCases) {
+    SCOPED_TRACE(c.name);
+    machine = std::make_unique<MemoryPlatform>();
+    SetUpMachine(Kind::N);
+    const std::pair<RegistryRoot, std::optional<std::string>> places[] = {{kHklm, c.machineEntry}, {kHkcu, c.userEntry}};
+    for (const auto& [root, entry] : places) {
+      if (entry) machine->registry.SetString(root, layout::kRunKey, layout::kAutostartValue, *entry);
+    }
+    const std::pair<RegistryRoot, KeyState> keys[] = {{kHklm, c.machineKey}, {kHkcu, c.userKey}};
+    for (const auto& [root, state] : keys) {
+      if (state == KeyState::Missing) machine->registry.DeleteKey(root, layout::kRunKey);
+      if (state == KeyState::ReadOnly) machine->registry.DenyFullAccess(root, layout::kRunKey);
+    }
+    if (c.pictures) machine->files.AddFile(kFolder + "sea.jpg", EncodeJpeg({}));
+
+    Run();
+
+    EXPECT_EQ(machine->registry.String(kHklm, layout::kRunKey, layout::kAutostartValue), c.machineEntryAfter);
+    EXPECT_EQ(machine->registry.String(kHkcu, layout::kRunKey, layout::kAutostartValue), c.userEntryAfter);
+    EXPECT_EQ(MessageTexts(*machine), c.messages);
+    EXPECT_EQ(machine->shell.windowShown, c.windowShown);
+    // A first install still starts afresh and empties the stored wallpaper.
+    if (c.messages == std::vector<std::string>{texts::kInstalled}) {
+      EXPECT_EQ(General(layout::kLastDateValue), kChosenToday);
+      EXPECT_EQ(DesktopWallpaper(), "");
+      EXPECT_EQ(machine->desktop.wallpapers.size(), 1u);
+    }
+  }
+}
+
 struct Failure {
   const char* name;
   Kind kind;
@@ -192,9 +283,6 @@ struct Failure {
 const Failure kFailures[] = {
     {"V without RunServices", Kind::V, true, Entry::None,
      [](MemoryPlatform& m) { m.registry.DeleteKey(kHklm, layout::kRunServicesKey); },
-     "Failed to set data for 'Quellar'", kNoEntry},
-    {"install by a standard user", Kind::N, true, Entry::None,
-     [](MemoryPlatform& m) { m.registry.DenyFullAccess(kHklm, layout::kRunKey); },
      "Failed to set data for 'Quellar'", kNoEntry},
     {"uninstall by a standard user", Kind::N, false, Entry::Quoted,
      [](MemoryPlatform& m) { m.registry.DenyFullAccess(kHklm, layout::kRunKey); },

@@ -23,6 +23,7 @@ const std::string kConvertedPicture = kLocalAppData + "\\Microsoft\\Wallpaper1.b
 inline void SetUpMachine(MemoryPlatform& machine, Kind kind, const std::string& exePath) {
   machine.registry.CreateKey(kHklm, layout::kCurrentVersionKey);
   machine.registry.CreateKey(kHklm, layout::kRunKey);
+  machine.registry.CreateKey(kHkcu, layout::kRunKey);
   if (kind == Kind::V) {
     machine.registry.SetString(kHklm, layout::kCurrentVersionKey, layout::kVersionNumberValue, "4.90.3000");
     machine.registry.CreateKey(kHklm, layout::kRunServicesKey);

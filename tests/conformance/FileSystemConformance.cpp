@@ -9,6 +9,7 @@ void FileSystemConformance::Write(const std::string& name, const std::string& te
   ASSERT_TRUE(out) << name;
   ASSERT_TRUE(out->WriteAt(0, text.data(), text.size()));
   ASSERT_TRUE(out->Flush());
+  out.reset();
 }
 
 std::optional<std::string> FileSystemConformance::Read(const std::string& path) {
@@ -45,6 +46,7 @@ TEST_P(FileSystemConformance, WritesLandAtTheirOffsetsWithZerosInTheGaps) {
   ASSERT_TRUE(out->WriteAt(6, "tail", 4));  // beyond the end
   ASSERT_TRUE(out->WriteAt(1, "X", 1));     // over what is there
   ASSERT_TRUE(out->Flush());
+  out.reset();  // a file being written is shared with no reader
   EXPECT_EQ(Read(At("a.bmp")), std::string("BX\0\0\0\0tail", 10));
 }
 
@@ -53,6 +55,7 @@ TEST_P(FileSystemConformance, CreateTruncatesAnExistingFile) {
   std::unique_ptr<OutputFile> out = files().Create(At("a.bmp"));
   ASSERT_TRUE(out);
   ASSERT_TRUE(out->Flush());
+  out.reset();
   EXPECT_EQ(Read(At("a.bmp")), "");
 }
 

@@ -28,6 +28,7 @@ WINE_SESSION_DESKTOP = WINE_SESSION_PARAMETERS + r'\Control Panel\Desktop'
 # Values in keys that a fresh prefix has.
 RESET_VALUES = [
     (HKLM, RUN, 'Quellar'),
+    (HKCU, RUN, 'Quellar'),
     (HKLM, RUN_SERVICES, 'Quellar'),
     (HKLM, RUN, 'QuellarTemp'),
     (HKLM, CURRENT_VERSION, 'VersionNumber'),
@@ -64,7 +65,8 @@ def reset_state():
         changes.delete(root, path, name)
     for root, path in RESET_KEYS:
         changes.delete_key(root, path)
-    # A fresh Wine prefix has RunServices; a case that removes it must not leak that.
+    # A fresh Wine prefix has both; a case that removes one must not leak that.
+    changes.make_key(HKLM, RUN)
     changes.make_key(HKLM, RUN_SERVICES)
     changes.apply()
     converted = converted_picture()

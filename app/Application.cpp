@@ -28,11 +28,11 @@ void TApplication::Run() { platform.shell.RunMessageLoop(ShowMainForm); }
 void TApplication::Terminate() { platform.shell.PostQuit(); }
 
 void TApplication::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
-  platform.shell.MessageBox(text, caption, flags);
+  platform.shell.MessageBox(text, TextCodePage::Cp936, caption, flags);
 }
 
 void TApplication::ShowException(const std::string& message) {
-  platform.shell.MessageBox(ErrorBoxText(message), Title, kMbOk | kMbIconError);
+  platform.shell.MessageBox(ErrorBoxText(message), TextCodePage::System, Title, kMbOk | kMbIconError);
 }
 
 std::string ErrorBoxText(const std::string& message) {

@@ -23,7 +23,9 @@ class TApplication {
   void Run();
   void Terminate();
 
+  // `text` is one of the program's own CP936 texts.
   void MessageBox(const std::string& text, const std::string& caption, uint32_t flags);
+  // The message may carry paths, in the system's code page.
   void ShowException(const std::string& message);
 
   std::string Title;

@@ -53,6 +53,7 @@ void TMainForm::FormCreate() {
   const int screenBits = platform.screen.BitsPerPixel();
   paletteDisplay = screenBits > 0 && screenBits <= 8;
   registry = std::make_unique<TRegistry>(platform.registry);
+  TakeExePath();
   DetectMachineKind();
   if (ConsumeDeferredApply()) {
     ApplyDeferred();
@@ -103,9 +104,16 @@ bool TMainForm::ConsumeDeferredApply() {
   return CommandLineArgument(platform.process.CommandLine(), 1) == layout::kDeferredApplyArgument;
 }
 
-void TMainForm::ListPictures() {
-  exePath = platform.process.ModuleFileName();
+// Before anything is written or deleted: a run that cannot spell its own folder
+// must not register, uninstall or say there are no pictures.
+void TMainForm::TakeExePath() {
+  const ModulePath module = platform.process.ModuleFileName();
+  if (!module.exact) throw EFolderNameError(ExtractFilePath(module.path, platform.locale));
+  exePath = module.path;
   programFolder = ExtractFilePath(exePath, platform.locale);
+}
+
+void TMainForm::ListPictures() {
   HandleNeeded();
   FileListBox1.SetDirectory(programFolder);
   runKey = machine == MachineKind::V ? layout::kRunServicesKey : layout::kRunKey;
@@ -214,7 +222,9 @@ void TMainForm::ChooseDailyPicture() {
 
 void TMainForm::DerivePictureKind() {
   const std::string ext = UpperCaseAscii(ExtractFileExt(picturePath, platform.locale));
-  if (machine == MachineKind::V && ext == ".JPE") {
+  // Renaming a file known only by its short name would replace the user's own
+  // long name with the short one.
+  if (machine == MachineKind::V && ext == ".JPE" && !platform.files.KnownByShortNameOnly(picturePath)) {
     // The shell of these machines shows no ".jpe" wallpaper. The record keeps the
     // old name, so the next run finds it missing and chooses again.
     const std::string oldPath = picturePath;

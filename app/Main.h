@@ -26,6 +26,8 @@ class TMainForm {
   TFileListBox FileListBox1;
 
  private:
+  // exePath and programFolder; raises when the code page cannot hold them.
+  void TakeExePath();
   void DetectMachineKind();
   // True when this is the deferred-apply run.
   bool ConsumeDeferredApply();

@@ -27,6 +27,14 @@ class EFCreateError : public Exception {
   explicit EFCreateError(const std::string& path) : Exception("Cannot create file " + path) {}
 };
 
+// The program's folder has a name that the code page cannot hold, not even in
+// short form; `folder` is the system's lossy form of it.
+class EFolderNameError : public Exception {
+ public:
+  explicit EFolderNameError(const std::string& folder)
+      : Exception("Cannot use folder " + folder + " because the system code page cannot hold its name") {}
+};
+
 // A file shorter than its headers or the data they declare.
 class EReadError : public Exception {
  public:

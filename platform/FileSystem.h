@@ -17,7 +17,7 @@ enum FileAttribute : uint32_t {
 };
 
 struct DirectoryEntry {
-  std::string name;  // the long name, as the search reports it
+  std::string name;  // the long name, or the short one standing in for it (see Find)
   uint32_t attributes = 0;
 };
 
@@ -48,7 +48,12 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Entries matching `pattern` (folder plus wildcard name); a pattern matches the
   // long name and, where the volume keeps one, the short (8.3) name. In search order.
+  // An entry whose long name the code page cannot hold comes under its short name,
+  // or not at all when the volume keeps none.
   virtual std::vector<DirectoryEntry> Find(const std::string& pattern) = 0;
+  // True when the file `path` names (the first match, as for FileExists) has a
+  // long name the code page cannot hold, so `path` reaches it by its short name.
+  virtual bool KnownByShortNameOnly(const std::string& path) = 0;
   virtual bool SetCurrentDirectory(const std::string& folder) = 0;
   // True only for an existing non-folder whose last-write time, in local time,
   // lies between 1980-01-01 and 2107-12-31; "*" and "?" act as wildcards.

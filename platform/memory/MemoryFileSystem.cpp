@@ -84,7 +84,7 @@ std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& path) {
 
 std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {
   if (Refused("create", path)) return nullptr;
-  const std::string full = FullPath(path);
+  const std::string full = LongPath(path);
   const std::string parent = ParentOf(full);
   if (parent.size() > 3 && !Exists(parent.substr(0, parent.size() - 1))) return nullptr;
   if (!Writable(full)) return nullptr;
@@ -97,8 +97,8 @@ bool MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
   File* source = Lookup(from);
   if (!source || source->locked || !Writable(to)) return false;
   File moved = *source;
-  entries.erase(Folded(FullPath(from)));
-  moved.path = FullPath(to);
+  entries.erase(Folded(LongPath(from)));
+  moved.path = LongPath(to);
   moved.shortName.clear();
   entries[Folded(moved.path)] = moved;
   return true;
@@ -108,7 +108,7 @@ bool MemoryFileSystem::Delete(const std::string& path) {
   if (Refused("delete", path)) return false;
   File* file = Lookup(path);
   if (!file || file->locked || (file->attributes & (kAttrDirectory | kAttrReadOnly))) return false;
-  entries.erase(Folded(FullPath(path)));
+  entries.erase(Folded(LongPath(path)));
   return true;
 }
 
@@ -130,7 +130,7 @@ bool MemoryFileSystem::Refused(const std::string& operation, const std::string& 
 }
 
 MemoryFileSystem::File* MemoryFileSystem::Lookup(const std::string& path) {
-  auto it = entries.find(Folded(FullPath(path)));
+  auto it = entries.find(Folded(LongPath(path)));
   return it == entries.end() ? nullptr : &it->second;
 }
 
@@ -161,8 +161,33 @@ std::string MemoryFileSystem::FullPath(const std::string& path) const {
   return currentDirectory + path;
 }
 
+std::string MemoryFileSystem::LongPath(const std::string& path) const {
+  const std::string full = FullPath(path);
+  if (entries.count(Folded(full)) || full.size() < 3) return full;
+  std::string resolved = full.substr(0, 3);
+  for (size_t start = 3;;) {
+    const size_t end = full.find('\\', start);
+    resolved = Child(resolved, full.substr(start, end - start));
+    if (end == std::string::npos) return resolved;
+    resolved += '\\';
+    start = end + 1;
+  }
+}
+
+std::string MemoryFileSystem::Child(const std::string& folder, const std::string& part) const {
+  auto it = entries.find(Folded(folder + part));
+  if (it != entries.end()) return it->second.path;
+  for (const auto& [key, file] : entries) {
+    if (!file.shortName.empty() && Folded(file.shortName) == Folded(part) &&
+        Folded(ParentOf(file.path)) == Folded(folder)) {
+      return file.path;
+    }
+  }
+  return folder + part;
+}
+
 std::vector<DirectoryEntry> MemoryFileSystem::Find(const std::string& pattern) {
-  const std::string full = FullPath(pattern);
+  const std::string full = LongPath(pattern);
   const std::string folder = Folded(ParentOf(full));
   const std::string namePattern = NameOf(full);
   std::vector<DirectoryEntry> found;
@@ -171,9 +196,25 @@ std::vector<DirectoryEntry> MemoryFileSystem::Find(const std::string& pattern) {
     const std::string name = NameOf(file.path);
     bool matches = WildcardMatch(namePattern, name) ||
                    (!file.shortName.empty() && WildcardMatch(namePattern, file.shortName));
-    if (matches) found.push_back({name, file.attributes});
+    if (!matches) continue;
+    if (!file.nameOutsideCodePage) {
+      found.push_back({name, file.attributes});
+    } else if (!file.shortName.empty()) {
+      found.push_back({file.shortName, file.attributes});
+    }
   }
   return found;
+}
+
+bool MemoryFileSystem::KnownByShortNameOnly(const std::string& path) {
+  const File* file = FirstMatch(path);
+  return file && file->nameOutsideCodePage;
+}
+
+const MemoryFileSystem::File* MemoryFileSystem::FirstMatch(const std::string& path) {
+  if (!HasWildcard(NameOf(path))) return Get(path);
+  std::vector<DirectoryEntry> found = Find(path);
+  return found.empty() ? nullptr : Get(ParentOf(FullPath(path)) + found.front().name);
 }
 
 bool MemoryFileSystem::SetCurrentDirectory(const std::string& folder) {
@@ -186,23 +227,17 @@ bool MemoryFileSystem::SetCurrentDirectory(const std::string& folder) {
 }
 
 bool MemoryFileSystem::FileExists(const std::string& path) {
-  const File* file = nullptr;
-  if (HasWildcard(NameOf(path))) {
-    std::vector<DirectoryEntry> found = Find(path);
-    if (!found.empty()) file = Get(ParentOf(FullPath(path)) + found.front().name);
-  } else {
-    file = Get(path);
-  }
+  const File* file = FirstMatch(path);
   return file && !(file->attributes & kAttrDirectory) && file->lastWriteYear >= 1980 && file->lastWriteYear <= 2107;
 }
 
 bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   if (Refused("rename", from)) return false;
-  auto it = entries.find(Folded(FullPath(from)));
+  auto it = entries.find(Folded(LongPath(from)));
   if (it == entries.end() || it->second.locked || Exists(to)) return false;
   File file = it->second;
   entries.erase(it);
-  file.path = FullPath(to);
+  file.path = LongPath(to);
   file.shortName.clear();
   entries[Folded(file.path)] = file;
   return true;
@@ -225,7 +260,7 @@ void MemoryFileSystem::AddFolder(const std::string& path) { AddFile(path, {}, kA
 bool MemoryFileSystem::Exists(const std::string& path) const { return Get(path) != nullptr; }
 
 const MemoryFileSystem::File* MemoryFileSystem::Get(const std::string& path) const {
-  auto it = entries.find(Folded(FullPath(path)));
+  auto it = entries.find(Folded(LongPath(path)));
   return it == entries.end() ? nullptr : &it->second;
 }
 

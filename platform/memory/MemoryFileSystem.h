@@ -9,13 +9,17 @@
 namespace quellar {
 
 // An in-memory volume with the real one's habits: names are case-insensitive,
-// a file may carry a short (8.3) name that searches also match, and files keep a
-// last-write year so that dates outside 1980..2107 can be modelled.
+// a file may carry a short (8.3) name that searches also match and paths may use,
+// a long name may be one the code page cannot hold, and files keep a last-write
+// year so that dates outside 1980..2107 can be modelled.
 class MemoryFileSystem : public FileSystem {
  public:
   struct File {
     std::string path;       // full path as created
     std::string shortName;  // empty when the volume keeps none
+    // The long name (in `path`, as UTF-8 for the test's own reading) is one the
+    // code page cannot hold: the program can reach the entry only by its short name.
+    bool nameOutsideCodePage = false;
     uint32_t attributes = 0;
     int lastWriteYear = 2026;
     std::vector<uint8_t> bytes;
@@ -24,6 +28,7 @@ class MemoryFileSystem : public FileSystem {
   };
 
   std::vector<DirectoryEntry> Find(const std::string& pattern) override;
+  bool KnownByShortNameOnly(const std::string& path) override;
   bool SetCurrentDirectory(const std::string& folder) override;
   bool FileExists(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
@@ -60,6 +65,11 @@ class MemoryFileSystem : public FileSystem {
 
   bool Refused(const std::string& operation, const std::string& path);  // logs it
   std::string FullPath(const std::string& path) const;
+  // The full path with every part that is an entry's short name replaced by its long name.
+  std::string LongPath(const std::string& path) const;
+  std::string Child(const std::string& folder, const std::string& part) const;
+  // The entry at `path`, or the first that a wildcard name part matches.
+  const File* FirstMatch(const std::string& path);
 
   bool Writable(const std::string& path) const;
   static std::string Folded(const std::string& text);

@@ -2,6 +2,12 @@
 
 namespace quellar {
 
+ModulePath MemoryProcess::ModuleFileName() {
+  if (!moduleNameOutsideCodePage) return {moduleFileName, true};
+  if (!moduleShortPath.empty()) return {moduleShortPath, true};
+  return {moduleFileName, false};
+}
+
 void MemoryDesktop::SetSessionWallpaper(const std::string& path) {
   wallpapers.push_back(path);
   journal.events.push_back("wallpaper " + path);
@@ -21,8 +27,9 @@ void MemoryWindowShell::CreateMainWindow(const FormDefinition& definition) {
   form = definition;
 }
 
-void MemoryWindowShell::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
-  messages.push_back({text, caption, flags});
+void MemoryWindowShell::MessageBox(const std::string& text, TextCodePage textCodePage, const std::string& caption,
+                                   uint32_t flags) {
+  messages.push_back({text, textCodePage, caption, flags});
   journal.events.push_back("message " + text);
 }
 

@@ -20,9 +20,12 @@ struct Journal {
 
 class MemoryProcess : public Process {
  public:
-  std::string ModuleFileName() override { return moduleFileName; }
+  ModulePath ModuleFileName() override;
   std::string CommandLine() override { return commandLine; }
+  // As the A function reports it: lossy when `moduleNameOutsideCodePage`.
   std::string moduleFileName = "C:\\Pictures\\Quellar.exe";
+  bool moduleNameOutsideCodePage = false;
+  std::string moduleShortPath;  // empty when the volume keeps no short names
   std::string commandLine = "\"C:\\Pictures\\Quellar.exe\"";
 };
 
@@ -71,6 +74,7 @@ class ScriptedRandom : public Random {
 
 struct ShownMessage {
   std::string text;
+  TextCodePage textCodePage;
   std::string caption;
   uint32_t flags;
 };
@@ -80,7 +84,8 @@ class MemoryWindowShell : public WindowShell {
   explicit MemoryWindowShell(Journal& journal) : journal(journal) {}
   void CreateMainWindow(const FormDefinition& form) override;
   void SetListItems(const std::vector<std::string>& items) override { listItems = items; }
-  void MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override;
+  void MessageBox(const std::string& text, TextCodePage textCodePage, const std::string& caption,
+                  uint32_t flags) override;
   void PostQuit() override { quitPosted = true; }
   void RunMessageLoop(bool showMainWindow) override;
 

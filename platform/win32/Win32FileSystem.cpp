@@ -2,19 +2,31 @@
 
 #include "platform/win32/ScopedHandle.h"
 #include "platform/win32/Win32File.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/WindowsSupport.h"
 
 namespace quellar {
 
+// The W search, because the A one hands out a name the code page cannot hold with
+// "?" in place of the lost characters: a name that opens nothing and, as a
+// pattern, matches other files.
 std::vector<DirectoryEntry> Win32FileSystem::Find(const std::string& pattern) {
   std::vector<DirectoryEntry> entries;
-  WIN32_FIND_DATAA data;
-  ScopedFindHandle find(::FindFirstFileA(pattern.c_str(), &data));
+  WIN32_FIND_DATAW data;
+  ScopedFindHandle find(::FindFirstFileW(WideFrom(pattern).c_str(), &data));
   if (!find) return entries;
   do {
-    entries.push_back(DirectoryEntry{data.cFileName, data.dwFileAttributes});
-  } while (::FindNextFileA(find.Get(), &data));
+    std::optional<std::string> name = ExactAnsiFrom(data.cFileName);
+    if (!name && data.cAlternateFileName[0] != L'\0') name = ExactAnsiFrom(data.cAlternateFileName);
+    if (name) entries.push_back(DirectoryEntry{*name, data.dwFileAttributes});
+  } while (::FindNextFileW(find.Get(), &data));
   return entries;
+}
+
+bool Win32FileSystem::KnownByShortNameOnly(const std::string& path) {
+  WIN32_FIND_DATAW data;
+  ScopedFindHandle find(::FindFirstFileW(WideFrom(path).c_str(), &data));
+  return find && !ExactAnsiFrom(data.cFileName);
 }
 
 bool Win32FileSystem::SetCurrentDirectory(const std::string& folder) {

@@ -3,10 +3,12 @@
 
 namespace quellar {
 
-// File search and file operations through the A functions (CP936 paths).
+// File operations through the A functions (paths in the system code page); the
+// search goes through the W functions to tell names the code page cannot hold.
 class Win32FileSystem final : public FileSystem {
  public:
   std::vector<DirectoryEntry> Find(const std::string& pattern) override;
+  bool KnownByShortNameOnly(const std::string& path) override;
   bool SetCurrentDirectory(const std::string& folder) override;
   bool FileExists(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;

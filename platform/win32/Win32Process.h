@@ -5,7 +5,7 @@ namespace quellar {
 
 class Win32Process final : public Process {
  public:
-  std::string ModuleFileName() override;
+  ModulePath ModuleFileName() override;
   std::string CommandLine() override;
 };
 

@@ -1,29 +1,38 @@
 #include "platform/win32/Win32WindowShell.h"
 
+#include "platform/win32/WideText.h"
+
 namespace quellar {
 namespace {
 
-const char kWindowClass[] = "TMainForm";
+const wchar_t kWindowClass[] = L"TMainForm";
 const int kListBoxId = 1;
+const UINT kChineseCodePage = 936;
 
 }  // namespace
+
+// The program's own texts go out through the W functions, converted from CP936
+// explicitly, so that they read the same on a system of any language; on a
+// CP936 system the A functions read back the very same bytes.
 
 Win32WindowShell::Win32WindowShell(HINSTANCE module) : instance(module) {}
 
 void Win32WindowShell::CreateMainWindow(const FormDefinition& form) {
   if (mainWindow || !RegisterWindowClass()) return;
   // The bounds are the outer size of the window, as the form stores them.
-  HWND window = ::CreateWindowExA(0, kWindowClass, form.caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+  HWND window = ::CreateWindowExW(0, kWindowClass, WideFrom(form.caption, kChineseCodePage).c_str(),
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                   form.bounds.left, form.bounds.top, form.bounds.width, form.bounds.height,
                                   nullptr, nullptr, instance, this);
   if (!window) return;
   mainWindow.Reset(window);
 
-  font.Reset(::CreateFontA(form.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+  font.Reset(::CreateFontW(form.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                           form.fontName.c_str()));
+                           WideFrom(form.fontName, kChineseCodePage).c_str()));
   // No LBS_SORT: the items arrive in the program's own order. No integral
-  // height, so the list keeps exactly the height it is given.
+  // height, so the list keeps exactly the height it is given. An ANSI list: its
+  // items are file names in the system's code page.
   listBox = ::CreateWindowExA(0, "LISTBOX", "",
                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY |
                                   LBS_NOINTEGRALHEIGHT,
@@ -42,11 +51,14 @@ void Win32WindowShell::SetListItems(const std::vector<std::string>& items) {
   FillList();
 }
 
-void Win32WindowShell::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
+void Win32WindowShell::MessageBox(const std::string& text, TextCodePage textCodePage, const std::string& caption,
+                                  uint32_t flags) {
   // The hidden main window as owner keeps the box above it in the window order,
   // so a search by caption finds the box and not the window of the same title.
   // An owner that is hidden does not hide the box.
-  ::MessageBoxA(mainWindow.Get(), text.c_str(), caption.c_str(), flags);
+  const UINT codePage = textCodePage == TextCodePage::Cp936 ? kChineseCodePage : CP_ACP;
+  ::MessageBoxW(mainWindow.Get(), WideFrom(text, codePage).c_str(), WideFrom(caption, kChineseCodePage).c_str(),
+                flags);
 }
 
 void Win32WindowShell::PostQuit() {
@@ -59,18 +71,18 @@ void Win32WindowShell::RunMessageLoop(bool showMainWindow) {
     ::UpdateWindow(mainWindow.Get());
   }
   MSG message;
-  while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
     ::TranslateMessage(&message);
-    ::DispatchMessageA(&message);
+    ::DispatchMessageW(&message);
   }
 }
 
 LRESULT CALLBACK Win32WindowShell::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   } else if (message == WM_DESTROY) {
-    auto* shell = reinterpret_cast<Win32WindowShell*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* shell = reinterpret_cast<Win32WindowShell*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (shell && shell->mainWindow.Get() == window) {
       // The system is destroying it already; the owner must not do so again.
       shell->mainWindow.Release();
@@ -79,20 +91,22 @@ LRESULT CALLBACK Win32WindowShell::WindowProc(HWND window, UINT message, WPARAM 
     ::PostQuitMessage(0);
     return 0;
   }
-  return ::DefWindowProcA(window, message, wParam, lParam);
+  return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 bool Win32WindowShell::RegisterWindowClass() {
-  WNDCLASSA existing;
-  if (::GetClassInfoA(instance, kWindowClass, &existing)) return true;
-  WNDCLASSA windowClass = {};
+  // A Unicode class: an ANSI window procedure would take its caption through the
+  // system code page.
+  WNDCLASSW existing;
+  if (::GetClassInfoW(instance, kWindowClass, &existing)) return true;
+  WNDCLASSW windowClass = {};
   windowClass.lpfnWndProc = &Win32WindowShell::WindowProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = ::LoadIconA(instance, "MAINICON");
   windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   windowClass.lpszClassName = kWindowClass;
-  return ::RegisterClassA(&windowClass) != 0;
+  return ::RegisterClassW(&windowClass) != 0;
 }
 
 void Win32WindowShell::FillList() {

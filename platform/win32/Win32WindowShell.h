@@ -13,7 +13,8 @@ class Win32WindowShell final : public WindowShell {
 
   void CreateMainWindow(const FormDefinition& form) override;
   void SetListItems(const std::vector<std::string>& items) override;
-  void MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override;
+  void MessageBox(const std::string& text, TextCodePage textCodePage, const std::string& caption,
+                  uint32_t flags) override;
   void PostQuit() override;
   void RunMessageLoop(bool showMainWindow) override;
 

@@ -45,6 +45,10 @@ class FileSystemBackend {
   // An empty file that the volume also knows by a short (8.3) name, as NTFS and
   // Wine know "photo.jpeg" by one ending in ".JPE".
   virtual void MakeFileWithShortName(const std::string& path) = 0;
+  // A file in `folder` holding `text`, whose long name (given in UTF-8) the code
+  // page cannot hold; the volume keeps a short name for it.
+  virtual void MakeFileNamedOutsideCodePage(const std::string& folder, const std::string& utf8Name,
+                                            const std::string& text) = 0;
   virtual void SetLastWriteYear(const std::string& path, int year) = 0;
   // Keeps `path` open without sharing, as another program might, until destroyed.
   virtual void HoldOpen(const std::string& path) = 0;

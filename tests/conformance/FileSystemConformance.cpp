@@ -126,6 +126,24 @@ TEST_P(FileSystemConformance, FindMatchesLongAndShortNamesIgnoringCase) {
   for (const auto& c : cases) EXPECT_EQ(Found(c.pattern), c.expected) << c.pattern;
 }
 
+// "Ålesund가.jpg": neither code page 936 nor 1252 has a form for the Hangul syllable.
+TEST_P(FileSystemConformance, NamesTheCodePageCannotHoldComeUnderTheirShortNames) {
+  Write("a.jpg", "plain");
+  backend->MakeFileNamedOutsideCodePage(backend->ScratchFolder(), "\xC3\x85lesund\xEA\xB0\x80.jpg", "fjord");
+  backend->MakeFileWithShortName(At("photo.jpeg"));
+  const Names found = Found("*.jpg");
+  ASSERT_EQ(found.size(), 2u);
+  const std::string standIn = found[0] == "a.jpg" ? found[1] : found[0];
+  EXPECT_EQ(Found("*.JPG"), found);
+  EXPECT_EQ(Read(At(standIn)), "fjord");
+  EXPECT_TRUE(files().FileExists(At(standIn)));
+  EXPECT_TRUE(files().KnownByShortNameOnly(At(standIn)));
+  EXPECT_FALSE(files().KnownByShortNameOnly(At("a.jpg")));
+  EXPECT_FALSE(files().KnownByShortNameOnly(At("photo.jp*")));  // a short name too, but a long name that fits
+  EXPECT_FALSE(files().KnownByShortNameOnly(At("missing.jpg")));
+  EXPECT_EQ(standIn.find('?'), std::string::npos) << standIn;
+}
+
 TEST_P(FileSystemConformance, FindReportsFoldersWithTheDirectoryAttribute) {
   backend->MakeFolder(At("album.jpg"));
   Write("a.jpg", "");

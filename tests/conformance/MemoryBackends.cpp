@@ -33,14 +33,25 @@ class MemoryFileSystemBackend : public FileSystemBackend {
   void MakeFileWithShortName(const std::string& path) override {
     volume.AddFile(path).shortName = ShortName(path.substr(path.rfind('\\') + 1));
   }
+  void MakeFileNamedOutsideCodePage(const std::string& folder, const std::string& utf8Name,
+                                    const std::string& text) override {
+    MemoryFileSystem::File& file = volume.AddFile(folder + utf8Name, std::vector<uint8_t>(text.begin(), text.end()));
+    file.nameOutsideCodePage = true;
+    file.shortName = ShortName(utf8Name);
+  }
   void SetLastWriteYear(const std::string& path, int year) override { volume.Lookup(path)->lastWriteYear = year; }
   void HoldOpen(const std::string& path) override { volume.Lock(path); }
 
  private:
-  // The first short name NTFS would give: "photo.jpeg" -> "PHOTO~1.JPE".
+  // The first short name NTFS would give: "photo.jpeg" -> "PHOTO~1.JPE"; letters
+  // beyond ASCII are left out.
   static std::string ShortName(const std::string& name) {
     const size_t dot = name.rfind('.');
-    std::string stem = name.substr(0, std::min<size_t>(dot, 6)) + "~1";
+    std::string ascii;
+    for (char c : name.substr(0, dot)) {
+      if (static_cast<unsigned char>(c) < 0x80) ascii += c;
+    }
+    std::string stem = ascii.substr(0, 6) + "~1";
     std::string extension = dot == std::string::npos ? "" : "." + name.substr(dot + 1, 3);
     std::string shortName = stem + extension;
     for (char& c : shortName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -8,6 +8,7 @@
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Locale.h"
 #include "platform/win32/Win32RegistryStore.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/WindowsSupport.h"
 
 namespace quellar::conformance {
@@ -77,6 +78,14 @@ class Win32FileSystemBackend : public FileSystemBackend {
   // The volume makes up the short name itself (NTFS on the system drive, Wine always).
   void MakeFileWithShortName(const std::string& path) override {
     EXPECT_TRUE(Open(path, GENERIC_WRITE, CREATE_NEW)) << path;
+  }
+  void MakeFileNamedOutsideCodePage(const std::string& folderPath, const std::string& utf8Name,
+                                    const std::string& text) override {
+    const std::wstring path = WideFrom(folderPath) + WideFrom(utf8Name, CP_UTF8);
+    ScopedFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    EXPECT_TRUE(file && ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+        << utf8Name;
   }
   void SetLastWriteYear(const std::string& path, int year) override {
     ScopedFile file = Open(path, FILE_WRITE_ATTRIBUTES, OPEN_EXISTING);

@@ -6,7 +6,7 @@ travel to and from qtest as hex, so no locale conversion can touch them.
 
 import os
 import subprocess
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 
 CODEPAGE = 'gbk'
 
@@ -172,6 +172,12 @@ class HeldFile:
         return False
 
 
+def file_exists(windows_path):
+    """True for an existing file, by its long or its short name."""
+    line, = qtest('exists', _hex(windows_path))
+    return line == 'yes'
+
+
 def system_wallpaper():
     line, = qtest('wallpaper')
     return decode(bytes.fromhex(line))
@@ -183,6 +189,8 @@ def system_wallpaper():
 class MessageBox:
     text: str
     icon: str = 'none'   # 'none', 'error', 'warning', 'information', 'question', 'unknown'
+    # The text as GetWindowTextW reads it, readable whatever the ANSI code page.
+    wide_text: str = field(default=None, compare=False)
 
 
 @dataclass(frozen=True)
@@ -201,7 +209,8 @@ def _parse_event(kind, lines):
         else:
             fields[key] = rest
     if kind == 'msgbox':
-        return MessageBox(decode(bytes.fromhex(fields['text'])), fields['icon'])
+        return MessageBox(decode(bytes.fromhex(fields['text'])), fields['icon'],
+                          bytes.fromhex(fields['wtext']).decode('utf-16-le'))
     width, height = (int(n) for n in fields['size'].split('x'))
     return MainWindow((width, height), tuple(items))
 

@@ -46,6 +46,7 @@ const int kMessageTextId = 0xFFFF;
         "       qtest run CMDLINEHEX [WAIT_MS]\n"
         "       qtest hold PATHHEX\n"
         "       qtest wallpaper\n"
+        "       qtest exists PATHHEX\n"
         "       qtest batch   (one command per line on stdin, each output ended by \".\")\n"
         "PATHHEX, NAMEHEX, DATAHEX and CMDLINEHEX are CP936 bytes in hex; \"-\" is empty.\n"
         "reg-get prints \"nokey\", \"missing\" or \"<type> <hex>\"; msgbox prints \"text <hex>\"\n"
@@ -54,7 +55,8 @@ const int kMessageTextId = 0xFFFF;
         "\"mainwin\" and then the same; all three print \"none\" after the timeout.\n"
         "run prints the process id and, given WAIT_MS, then \"exit N\" or \"running\";\n"
         "hold opens the file without sharing, prints \"held\" and keeps it open until\n"
-        "stdin ends.\n",
+        "stdin ends. msgbox also prints \"wtext <hex>\": the text read through\n"
+        "GetWindowTextW, as UTF-16LE. exists prints \"yes\" for a file, else \"no\".\n",
         stderr);
     std::exit(2);
 }
@@ -349,9 +351,18 @@ bool WaitGone(HWND hwnd, DWORD timeoutMs) {
     return true;
 }
 
+// The text as the W service reads it, whatever the ANSI code page can hold.
+std::string WideTextOf(HWND hwnd) {
+    int length = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    int got = GetWindowTextW(hwnd, &text[0], length + 1);
+    return std::string(reinterpret_cast<const char*>(text.data()), sizeof(wchar_t) * (got > 0 ? got : 0));
+}
+
 void HandleDialog(HWND dialog) {
     HWND text = GetDlgItem(dialog, kMessageTextId);
     Print("text " + Hex(text ? TextOf(text) : std::string()));
+    Print("wtext " + Hex(text ? WideTextOf(text) : std::string()));
     Print("icon " + IconKind(dialog));
     HWND ok = GetDlgItem(dialog, IDOK);
     if (!ok) Fail("message box has no OK button");
@@ -461,6 +472,12 @@ int Wallpaper() {
     return 0;
 }
 
+int Exists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    Print(attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) ? "yes" : "no");
+    return 0;
+}
+
 DWORD Timeout(const std::vector<std::string>& args, size_t index) {
     return args.size() > index ? static_cast<DWORD>(std::strtoul(args[index].c_str(), nullptr, 10)) : 10000;
 }
@@ -532,6 +549,10 @@ int Dispatch(const std::vector<std::string>& args) {
     if (command == "wallpaper") {
         need(0);
         return Wallpaper();
+    }
+    if (command == "exists") {
+        need(1);
+        return Exists(Unhex(at(1)));
     }
     if (command == "batch") {
         need(0);

@@ -46,6 +46,16 @@ TEST_F(PictureList, MatchesShortNamesAndListsADoubleMatchTwice) {
   EXPECT_EQ(ListWith("*.jpe;*.jpeg"), (Names{"photo.jpeg", "photo.jpeg"}));
 }
 
+TEST_F(PictureList, ListsANameTheCodePageCannotHoldByItsShortNameOrNotAtAll) {
+  Add("b.jpg");
+  MemoryFileSystem::File& fjord = machine.files.AddFile("C:\\Pics\\\xC3\x85lesund.jpg");  // Ålesund.jpg
+  fjord.nameOutsideCodePage = true;
+  fjord.shortName = "ALESUN~1.JPG";
+  machine.files.AddFile("C:\\Pics\\\xC3\xB8y.jpg").nameOutsideCodePage = true;  // øy.jpg, no short name
+  // Sorted by the short name, not where "Å" would go.
+  EXPECT_EQ(ListWith("*.jpg"), (Names{"ALESUN~1.JPG", "b.jpg"}));
+}
+
 TEST_F(PictureList, PatternsSetBeforeFirstUseAreOnlyRecorded) {
   Add("a.gif");
   Add("b.bmp");

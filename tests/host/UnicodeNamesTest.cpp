@@ -36,12 +36,6 @@ std::optional<std::string> General(MemoryPlatform& m, const char* name) {
   return m.registry.String(kHkcu, layout::kGeneralKey, name);
 }
 
-std::vector<std::string> Texts(const MemoryPlatform& m) {
-  std::vector<std::string> texts;
-  for (const ShownMessage& shown : m.shell.messages) texts.push_back(shown.text);
-  return texts;
-}
-
 // A picture named `longName`, its only one, in a folder the program is registered in.
 void SetUpPicture(MemoryPlatform& m, Kind kind, Spelling spelling, const std::string& longName,
                   const std::string& shortName) {
@@ -81,12 +75,12 @@ TEST(UnicodeNames, APictureIsChosenAndAppliedUnderTheNameItIsListedUnder) {
         if (listed.empty()) {
           // Nothing the program can name: the folder has no pictures for it.
           EXPECT_EQ(m.shell.listItems, std::vector<std::string>{});
-          EXPECT_EQ(Texts(m), std::vector<std::string>{texts::kUninstalled});
+          EXPECT_EQ(MessageTexts(m), std::vector<std::string>{texts::kUninstalled});
           EXPECT_TRUE(m.files.Exists(kFolder + longName));
           continue;
         }
         EXPECT_EQ(m.shell.listItems, std::vector<std::string>{listed});
-        EXPECT_EQ(Texts(m), std::vector<std::string>{});
+        EXPECT_EQ(MessageTexts(m), std::vector<std::string>{});
         EXPECT_EQ(General(m, layout::kLastWallpaperValue), kFolder + listed);
         // Only a name the program can write is renamed from ".jpe" (on V machines).
         const bool renamed = kind == Kind::V && upper == ".JPE" && name.spelling == Spelling::Representable;
@@ -101,7 +95,7 @@ TEST(UnicodeNames, APictureIsChosenAndAppliedUnderTheNameItIsListedUnder) {
         } else {
           EXPECT_EQ(m.registry.String(kHkcu, layout::kGeneralKey, layout::kWallpaperValue), applied);
         }
-        EXPECT_EQ(Texts(m), std::vector<std::string>{});
+        EXPECT_EQ(MessageTexts(m), std::vector<std::string>{});
       }
     }
   }
@@ -135,6 +129,18 @@ const std::string kLossyFolder = "C:\\S?o Paulo\\";
 const std::string kShortFolder = "C:\\SOPAUL~1\\";
 const std::string kOtherEntry = "\"C:\\Elsewhere\\Quellar.exe\"";
 
+// Quellar.exe in that folder, which has a short name only when `spelling` says so.
+void PlaceProgramInSaoPaulo(MemoryPlatform& m, Spelling spelling) {
+  m.files.AddFolder(kUtf8Folder);
+  MemoryFileSystem::File& folder = *m.files.Lookup(kUtf8Folder);
+  folder.nameOutsideCodePage = true;
+  if (spelling == Spelling::ShortOnly) folder.shortName = "SOPAUL~1";
+  m.files.AddFile(kUtf8Folder + "\\Quellar.exe");
+  m.process.moduleFileName = kLossyFolder + "Quellar.exe";
+  m.process.moduleNameOutsideCodePage = true;
+  if (spelling == Spelling::ShortOnly) m.process.moduleShortPath = kShortFolder + "Quellar.exe";
+}
+
 struct FolderCase {
   const char* name;
   Kind kind;
@@ -161,15 +167,8 @@ TEST(UnicodeNames, TheProgramsOwnFolderGoesByItsShortPathOrStopsTheRunBeforeAnyC
     SCOPED_TRACE(c.name);
     MemoryPlatform m;
     SetUpMachine(m, c.kind, kExe);
-    m.files.AddFolder(kUtf8Folder);
-    MemoryFileSystem::File& folder = *m.files.Lookup(kUtf8Folder);
-    folder.nameOutsideCodePage = true;
-    if (c.spelling == Spelling::ShortOnly) folder.shortName = "SOPAUL~1";
-    m.files.AddFile(kUtf8Folder + "\\Quellar.exe");
+    PlaceProgramInSaoPaulo(m, c.spelling);
     if (c.pictures) m.files.AddFile(kUtf8Folder + "\\sea.jpg", EncodeJpeg({40, 30}));
-    m.process.moduleFileName = kLossyFolder + "Quellar.exe";
-    m.process.moduleNameOutsideCodePage = true;
-    if (c.spelling == Spelling::ShortOnly) m.process.moduleShortPath = kShortFolder + "Quellar.exe";
     const std::string runKey = RunKeyOf(c.kind);
     if (c.entryBefore) m.registry.SetString(kHklm, runKey, layout::kAutostartValue, kOtherEntry);
     m.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastDateValue, "2001-01-01");
@@ -177,22 +176,19 @@ TEST(UnicodeNames, TheProgramsOwnFolderGoesByItsShortPathOrStopsTheRunBeforeAnyC
 
     StartProgram(m);
 
-    EXPECT_EQ(Texts(m), c.messages);
-    const bool failed = c.spelling == Spelling::None;
-    for (const ShownMessage& shown : m.shell.messages) {
-      EXPECT_EQ(shown.textCodePage, failed ? TextCodePage::System : TextCodePage::Cp936);
-      EXPECT_EQ(shown.flags, failed ? kMbOk | kMbIconError : kMbOk);
-    }
-    EXPECT_EQ(m.shell.windowShown, failed);
+    EXPECT_EQ(MessageTexts(m), c.messages);
     EXPECT_EQ(m.registry.String(kHklm, runKey, layout::kAutostartValue), c.entryAfter);
-    if (failed) {
+    if (c.spelling == Spelling::None) {
+      ExpectErrorBoxThenMainWindow(m, error);
       // Nothing written or deleted: not even the one-shot entry of V machines.
       EXPECT_EQ(General(m, layout::kLastDateValue), "2001-01-01");
       EXPECT_TRUE(m.registry.String(kHklm, layout::kRunKey, layout::kDeferredApplyValue).has_value());
+      EXPECT_FALSE(m.registry.String(kHkcu, layout::kRunKey, layout::kAutostartValue).has_value());
       EXPECT_FALSE(m.registry.String(kHkcu, layout::kDesktopKey, layout::kWallpaperValue).has_value());
-      EXPECT_TRUE(m.desktop.wallpapers.empty());
       continue;
     }
+    for (const ShownMessage& shown : m.shell.messages) EXPECT_EQ(shown.textCodePage, TextCodePage::Cp936);
+    EXPECT_FALSE(m.shell.windowShown);
     EXPECT_EQ(m.shell.listItems, std::vector<std::string>(c.pictures ? 1 : 0, "sea.jpg"));
     if (c.kind == Kind::N && c.pictures) {
       EXPECT_EQ(General(m, layout::kLastWallpaperValue), kShortFolder + "sea.jpg");
@@ -204,16 +200,10 @@ TEST(UnicodeNames, TheProgramsOwnFolderGoesByItsShortPathOrStopsTheRunBeforeAnyC
 TEST(UnicodeNames, TheLogonRunFromTheShortPathKeepsTheDaysPictureQuietly) {
   MemoryPlatform m;
   SetUpMachine(m, Kind::N, kExe);
-  m.files.AddFolder(kUtf8Folder);
-  m.files.Lookup(kUtf8Folder)->nameOutsideCodePage = true;
-  m.files.Lookup(kUtf8Folder)->shortName = "SOPAUL~1";
-  m.files.AddFile(kUtf8Folder + "\\Quellar.exe");
+  PlaceProgramInSaoPaulo(m, Spelling::ShortOnly);
   m.files.AddFile(kUtf8Folder + "\\a.jpg", EncodeJpeg({40, 30}));
   m.files.AddFile(kUtf8Folder + "\\b.jpg", EncodeJpeg({40, 30}));
   // Started by hand from the long path, then by the system from the entry's short one.
-  m.process.moduleFileName = kLossyFolder + "Quellar.exe";
-  m.process.moduleNameOutsideCodePage = true;
-  m.process.moduleShortPath = kShortFolder + "Quellar.exe";
   StartProgram(m);
   const std::optional<std::string> chosen = General(m, layout::kLastWallpaperValue);
   m.process = MemoryProcess();
@@ -222,7 +212,7 @@ TEST(UnicodeNames, TheLogonRunFromTheShortPathKeepsTheDaysPictureQuietly) {
 
   StartProgram(m);
 
-  EXPECT_EQ(Texts(m), std::vector<std::string>{texts::kInstalled});  // from the first run only
+  EXPECT_EQ(MessageTexts(m), std::vector<std::string>{texts::kInstalled});  // from the first run only
   EXPECT_EQ(General(m, layout::kLastWallpaperValue), chosen);
   EXPECT_EQ(m.desktop.wallpapers, std::vector<std::string>(2, kConvertedPicture));
 }

@@ -7,13 +7,13 @@ namespace {
 
 const wchar_t kWindowClass[] = L"TMainForm";
 const int kListBoxId = 1;
+// The program's own texts (messages, caption, font name) are CP936 on every
+// system. They go out through the W functions, converted from 936 explicitly, so
+// that they read the same on a system of any language; on a CP936 system the A
+// functions read back the very same bytes.
 const UINT kChineseCodePage = 936;
 
 }  // namespace
-
-// The program's own texts go out through the W functions, converted from CP936
-// explicitly, so that they read the same on a system of any language; on a
-// CP936 system the A functions read back the very same bytes.
 
 Win32WindowShell::Win32WindowShell(HINSTANCE module) : instance(module) {}
 

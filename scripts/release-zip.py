@@ -32,8 +32,8 @@ class Cp936Name(zipfile.ZipInfo):
 def entry(name, date_time):
     info = Cp936Name(name, date_time)
     info.compress_type = zipfile.ZIP_DEFLATED
-    info.create_system = 0  # MS-DOS: no Unix owner or mode bits
-    info.external_attr = 0
+    info.create_system = 3  # Unix, with the same plain mode for every file
+    info.external_attr = 0o100644 << 16
     return info
 
 

@@ -239,43 +239,37 @@ private:
 
 // Icons are per-process objects, so the box's icon handle cannot be compared with
 // ours. Instead its pixels on screen are compared with each stock icon drawn here.
-std::vector<COLORREF> Pixels(HDC source, int x, int y, int w, int h) {
+template <typename Draw>
+std::vector<COLORREF> PixelsDrawn(int w, int h, Draw draw) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    draw(memory, screen);
     std::vector<COLORREF> pixels;
     for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) pixels.push_back(GetPixel(source, x + i, y + j));
+        for (int i = 0; i < w; ++i) pixels.push_back(GetPixel(memory, i, j));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
     return pixels;
 }
 
 std::vector<COLORREF> Capture(int x, int y, int w, int h) {
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, x, y, SRCCOPY);
-    std::vector<COLORREF> pixels = Pixels(memory, 0, 0, w, h);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return PixelsDrawn(w, h, [&](HDC memory, HDC screen) {
+        BitBlt(memory, 0, 0, w, h, screen, x, y, SRCCOPY);
+    });
 }
 
 std::vector<COLORREF> Render(HICON icon, COLORREF background, int w, int h) {
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    HBRUSH brush = CreateSolidBrush(background);
-    RECT all = {0, 0, w, h};
-    FillRect(memory, &all, brush);
-    DeleteObject(brush);
-    DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
-    std::vector<COLORREF> pixels = Pixels(memory, 0, 0, w, h);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return PixelsDrawn(w, h, [&](HDC memory, HDC) {
+        HBRUSH brush = CreateSolidBrush(background);
+        RECT all = {0, 0, w, h};
+        FillRect(memory, &all, brush);
+        DeleteObject(brush);
+        DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    });
 }
 
 std::string StockIconLike(const std::vector<COLORREF>& shown, int w, int h) {

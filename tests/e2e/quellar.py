@@ -144,6 +144,13 @@ class QuellarCase(unittest.TestCase):
          .set(HKCU, DESKTOP, 'Wallpaper', OLD_WALLPAPER)
          .apply())
 
+    def date_record_today(self):
+        """Dates the choice record with today as Windows gives it now, so that a run meant to fall
+        on the same day as an earlier one does, even if midnight passed between them. Returns it."""
+        today = Value.sz(wine.today())
+        wine.reg_set(HKCU, GENERAL, 'LastDate', today)
+        return today
+
     def assertDateOfRun(self, run, written):
         """written: a "LastDate" read back after the run. It must be the user's short date at the
         run, on either side of midnight should the run have crossed it."""

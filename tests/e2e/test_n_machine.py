@@ -113,9 +113,7 @@ class NLifecycle(QuellarCase):
         self.assertEqual(wine.system_wallpaper(), self.converted_path)
 
         # Same day: nothing chosen, nothing rewritten, but style and wallpaper set again.
-        # The day is today's as Windows gives it, should midnight have passed since.
-        today = Value.sz(wine.today())
-        wine.reg_set(HKCU, GENERAL, 'LastDate', today)
+        today = self.date_record_today()
         before = read(self.converted)
         os.utime(self.converted, (LONG_AGO, LONG_AGO))
         self.forget_outputs()

@@ -291,7 +291,13 @@ def run_and_watch(command_line, wait_ms, show_ms=0):
             exit_code = int(rest)
         elif windows and key != 'running':
             windows[-1][1][key] = rest
+    if program.killed and windows and not _complete(*windows[-1]):
+        windows.pop()   # the helper hung while reading it
     return exit_code, [_window(*shown) for shown in windows], tuple(dates)
+
+
+def _complete(kind, fields, items):
+    return {'caption', 'text', 'icon'} <= fields.keys() if kind == 'msgbox' else 'items' in fields
 
 
 def _window(kind, fields, items):

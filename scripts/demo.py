@@ -6,6 +6,7 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
@@ -49,18 +50,19 @@ def screenshot_when_box_shows(timeout=20):
 def run(title, photograph):
     print('== ' + title)
     exe = FOLDER + '\\Quellar.exe'
-    process = subprocess.Popen(['wine', exe], cwd=wine.DRIVE_C, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if photograph and screenshot_when_box_shows():
+    # The helper leaves each window up a few seconds before it reads and dismisses it.
+    photographed = []
+    photo = threading.Thread(target=lambda: photographed.append(screenshot_when_box_shows()))
+    if photograph:
+        photo.start()
+    done = quellar.run_quellar(exe, show_seconds=3 if photograph else 0)
+    if photograph:
+        photo.join()
+    if any(photographed):
         print('   screenshot of the message box: ' + os.path.abspath(SCREENSHOT))
-    shown = []
-    while process.poll() is None:
-        window = wine.next_window(500)
-        if window is not None:
-            shown.append(window)
-    for window in shown:
+    for window in done.windows:
         print('   message shown: "%s"' % window.text if isinstance(window, wine.MessageBox) else '   window shown')
-    if not shown:
+    if not done.windows:
         print('   no message shown')
     for label, root, path, name in PLACES:
         print('   %-25s %s' % (label + ':', show_value(wine.reg_get(root, path, name))))
@@ -68,7 +70,7 @@ def run(title, photograph):
     converted = quellar.converted_picture()
     if os.path.exists(converted):
         print('   %-25s %d bytes' % ('Wallpaper1.bmp:', os.path.getsize(converted)))
-    print('   exit code %d' % process.returncode)
+    print('   exit code %s' % done.exit_code)
 
 
 def main():

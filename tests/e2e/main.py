@@ -1,4 +1,5 @@
-"""Runs the end-to-end suite and ends with one summary line: e2e: N passed, N failed[, N skipped]."""
+"""Runs the end-to-end suite and ends with one summary line: LABEL: N passed, N failed[, N skipped],
+LABEL being $QUELLAR_E2E_LABEL or "e2e"."""
 
 import os
 import sys
@@ -46,7 +47,7 @@ def main():
     skipped = len(result.skipped)
     failed = len(result.failed_ids)
     passed = result.testsRun - failed - skipped
-    line = 'e2e: %d passed, %d failed' % (passed, failed)
+    line = '%s: %d passed, %d failed' % (os.environ.get('QUELLAR_E2E_LABEL', 'e2e'), passed, failed)
     if skipped:
         line += ', %d skipped' % skipped
     print(line, flush=True)

@@ -2,8 +2,6 @@
 
 import os
 import shutil
-import subprocess
-import time
 import unittest
 from dataclasses import dataclass
 
@@ -54,8 +52,9 @@ RUN_TIMEOUT = 60.0
 
 @dataclass
 class Run:
-    exit_code: int      # None when the program had to be killed
+    exit_code: int      # None when the program had to be ended
     windows: list       # wine.MessageBox / wine.MainWindow, in the order they appeared
+    dates: tuple = ()   # the user's short date text when the run started and when it ended
 
 
 def reset_state():
@@ -86,45 +85,23 @@ def converted_picture():
     return wine.unix_path(converted_picture_path())
 
 
-def _watch(process, timeout):
-    """Reads and dismisses every window the program shows until the process ends; (exit code, windows)."""
-    deadline = time.monotonic() + timeout
-    windows = []
-    try:
-        while process.poll() is None and time.monotonic() < deadline:
-            remaining_ms = (deadline - time.monotonic()) * 1000
-            shown = wine.next_window(max(0, min(500, remaining_ms)))
-            if shown is not None:
-                windows.append(shown)
-        exit_code = process.wait(timeout=max(0.1, deadline - time.monotonic()))
-    except subprocess.TimeoutExpired:
-        exit_code = None
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-    return exit_code, windows
+def _command_line_of(exe_windows_path, args):
+    """The command line "wine EXE ARGS" would give the program: words with blanks quoted."""
+    return ' '.join('"%s"' % word if ' ' in word or '\t' in word else word
+                    for word in (exe_windows_path, *args))
 
 
-def run_quellar(exe_windows_path, args=(), timeout=RUN_TIMEOUT):
-    """Starts the program, reads and dismisses every window it shows, and waits for its end."""
-    process = subprocess.Popen(['wine', exe_windows_path, *args], cwd=wine.DRIVE_C,
-                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    return Run(*_watch(process, timeout))
+def run_quellar(exe_windows_path, args=(), timeout=RUN_TIMEOUT, show_seconds=0):
+    """Starts the program, reads and dismisses every window it shows (each left on screen for
+    show_seconds first), and waits for its end."""
+    return Run(*wine.run_and_watch(_command_line_of(exe_windows_path, args), int(timeout * 1000),
+                                   int(show_seconds * 1000)))
 
 
-def run_command_line(command_line, timeout=RUN_TIMEOUT):
-    """Starts a command line the way the system starts an autostart entry (CreateProcess on the
-    text itself), reads and dismisses its windows, and waits for its end."""
-    wait_ms = int(timeout * 1000)
-    process = subprocess.Popen(['wine', wine.QTEST, 'run', command_line.hex(), str(wait_ms)],
-                               cwd=wine.DRIVE_C, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL)
-    helper_code, windows = _watch(process, timeout + 5)
-    last = process.stdout.read().decode('ascii').split()[-2:] if helper_code == 0 else []
-    exit_code = int(last[1]) if len(last) == 2 and last[0] == 'exit' else None
-    return Run(exit_code, windows)
+def run_command_line(command_line, timeout=RUN_TIMEOUT, show_seconds=0):
+    """Starts a command line (CP936 bytes) the way the system starts an autostart entry
+    (CreateProcess on the text itself), reads and dismisses its windows, and waits for its end."""
+    return Run(*wine.run_and_watch(wine.decode(command_line), int(timeout * 1000), int(show_seconds * 1000)))
 
 
 class QuellarCase(unittest.TestCase):
@@ -167,6 +144,18 @@ class QuellarCase(unittest.TestCase):
          .set(HKCU, GENERAL, 'LastWallpaper', OLD_WALLPAPER)
          .set(HKCU, DESKTOP, 'Wallpaper', OLD_WALLPAPER)
          .apply())
+
+    def date_record_today(self):
+        """Dates the choice record with today as Windows gives it now, so that a run meant to fall
+        on the same day as an earlier one does, even if midnight passed between them. Returns it."""
+        today = Value.sz(wine.today())
+        wine.reg_set(HKCU, GENERAL, 'LastDate', today)
+        return today
+
+    def assertDateOfRun(self, run, written):
+        """written: a "LastDate" read back after the run. It must be the user's short date at the
+        run, on either side of midnight should the run have crossed it."""
+        self.assertIn(written, [Value.sz(date) for date in run.dates])
 
     def assertRegistry(self, expected):
         """expected: {(root, path, name): Value | MISSING | NO_KEY}; all mismatches in one report."""

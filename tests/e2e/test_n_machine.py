@@ -69,6 +69,12 @@ class NLifecycle(QuellarCase):
         return {name: got[place] for name, place in zip(
             ['record', 'date', 'style', 'session wallpaper', 'stored wallpaper', 'entry'], places)}
 
+    def outputs_of(self, run):
+        """The outputs of a run that chose a picture, its date checked against the run's own day."""
+        written = self.outputs()
+        self.assertDateOfRun(run, written['date'])
+        return written
+
     def chosen_photo(self, record):
         self.assertIsInstance(record, Value)
         path = wine.decode(record.data.rstrip(b'\0'))
@@ -98,9 +104,8 @@ class NLifecycle(QuellarCase):
         run = self.run_quellar(self.exe, phase='first run')
         self.assertEqual(run.windows, [MessageBox('安装成功!')])
         self.assertEqual(run.exit_code, 0)
-        first = self.outputs()
+        first = self.outputs_of(run)
         photo = self.chosen_photo(first['record'])
-        self.assertIsInstance(first['date'], Value)
         self.assertEqual(first, self.expected(self.folder + photo, PHOTOS[photo][3], self.converted_path,
                                               first['date']))
         self.assert_converted(photo)
@@ -108,12 +113,13 @@ class NLifecycle(QuellarCase):
         self.assertEqual(wine.system_wallpaper(), self.converted_path)
 
         # Same day: nothing chosen, nothing rewritten, but style and wallpaper set again.
+        today = self.date_record_today()
         before = read(self.converted)
         os.utime(self.converted, (LONG_AGO, LONG_AGO))
         self.forget_outputs()
         run = self.run_quellar(self.exe, phase='same day')
         self.assertEqual(run.windows, [])
-        self.assertEqual(self.outputs(), first)
+        self.assertEqual(self.outputs(), dict(first, date=today))
         self.assertEqual(os.stat(self.converted).st_mtime, LONG_AGO, 'Wallpaper1.bmp was rewritten')
         self.assertTrue(read(self.converted) == before)
 
@@ -122,11 +128,11 @@ class NLifecycle(QuellarCase):
         self.forget_outputs()
         run = self.run_quellar(self.exe, phase='new day')
         self.assertEqual(run.windows, [])
-        second = self.outputs()
+        second = self.outputs_of(run)
         next_photo = self.chosen_photo(second['record'])
         self.assertNotEqual(next_photo, photo)
         self.assertEqual(second, self.expected(self.folder + next_photo, PHOTOS[next_photo][3],
-                                               self.converted_path, first['date']))
+                                               self.converted_path, second['date']))
         self.assert_converted(next_photo)
 
         # Only a bitmap left: applied from where it lies, Wallpaper1.bmp left alone.
@@ -139,8 +145,9 @@ class NLifecycle(QuellarCase):
         self.forget_outputs()
         run = self.run_quellar(self.exe, phase='bitmap only')
         self.assertEqual(run.windows, [])
-        self.assertEqual(self.outputs(), self.expected(self.folder + name, style, self.folder + name,
-                                                       first['date']))
+        third = self.outputs_of(run)
+        self.assertEqual(third, self.expected(self.folder + name, style, self.folder + name,
+                                              third['date']))
         self.assertEqual(sorted(os.listdir(os.path.dirname(self.converted))), local_before)
         self.assertTrue(read(self.converted) == converted_before)
 

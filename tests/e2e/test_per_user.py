@@ -24,8 +24,10 @@ class PerUserInstall(QuellarCase):
         })
         self.assertEqual(wine.system_wallpaper(), converted_picture_path())
         chosen = wine.reg_get_many([(HKCU, GENERAL, 'LastWallpaper'), (HKCU, GENERAL, 'LastDate')])
+        self.assertDateOfRun(run, chosen[(HKCU, GENERAL, 'LastDate')])
 
         # The logon run, started from the entry's own text, keeps the day's picture quietly.
+        chosen[(HKCU, GENERAL, 'LastDate')] = self.date_record_today()
         command_line = wine.reg_get(HKCU, RUN, 'Quellar').data.rstrip(b'\0')
         run = self.run_command_line(command_line, phase='logon run')
         self.assertEqual(run.windows, [])

@@ -38,7 +38,7 @@ class FirstInstallOnN(QuellarCase):
                 folder_path = exe[:-len('Quellar.exe')]
                 self.assertIn(record[(HKCU, GENERAL, 'LastWallpaper')],
                               [Value.sz(folder_path + name) for name in pictures_beside])
-                self.assertNotIn(record[(HKCU, GENERAL, 'LastDate')], [OLD_DATE, MISSING])
+                self.assertDateOfRun(run, record[(HKCU, GENERAL, 'LastDate')])
 
 
 class Uninstall(QuellarCase):

@@ -1,4 +1,5 @@
-"""The Wine prefix as the tests see it: paths, the qtest helper, the registry.
+"""The Wine prefix as the tests see it: paths, starting programs, the qtest helper, the registry,
+the windows a program shows.
 
 Texts cross into Windows as CP936 bytes (the prefix's ANSI code page) and
 travel to and from qtest as hex, so no locale conversion can touch them.
@@ -6,6 +7,8 @@ travel to and from qtest as hex, so no locale conversion can touch them.
 
 import os
 import subprocess
+import tempfile
+import time
 from dataclasses import dataclass, field
 
 CODEPAGE = 'gbk'
@@ -35,21 +38,93 @@ class QtestError(Exception):
     pass
 
 
-def qtest(*args, timeout=30):
-    """Runs the helper in the prefix and returns its output lines."""
-    for attempt in range(2):
-        done = subprocess.run(['wine', QTEST, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              stdin=subprocess.DEVNULL, timeout=timeout)
+class Program:
+    """One Wine process. Its output goes to files, not pipes: the desktop process Wine
+    starts for the first program that needs a desktop window inherits that program's
+    standard error and keeps it open as long as the desktop lives, so reading a pipe
+    to its end can wait for good."""
+
+    def __init__(self, args, input, cwd):
+        self.killed = False
+        self._out, self._err = tempfile.TemporaryFile(), tempfile.TemporaryFile()
+        self.process = subprocess.Popen(['wine', *args], cwd=cwd, stdout=self._out, stderr=self._err,
+                                        stdin=subprocess.DEVNULL if input is None else subprocess.PIPE)
+        if isinstance(input, bytes):
+            try:
+                self.process.stdin.write(input)
+                self.process.stdin.close()
+            except BrokenPipeError:
+                pass   # it ended at once: a start Wine failed, or an error it reports
+
+    @staticmethod
+    def _read(file):
+        file.seek(0)
+        return file.read()
+
+    def output(self):
+        return self._read(self._out)
+
+    def errors(self):
+        return self._read(self._err).decode(errors='replace').strip()
+
+    def lines(self):
+        return [line.rstrip('\r') for line in self.output().decode('ascii', errors='replace').splitlines()]
+
+    def failed_to_start(self):
         # On a loaded machine Wine now and then fails to start a process at all:
-        # exit code 1, nothing printed, nothing done. That start alone is retried.
-        if done.returncode == 1 and not done.stdout and attempt == 0:
+        # exit code 1, nothing printed, nothing done. (qtest's own failures say "qtest:".)
+        return self.process.returncode == 1 and not self.output() and 'qtest:' not in self.errors()
+
+    def wait(self, until, timeout):
+        """Until the process ends or, given until, its output lines satisfy until; kills it once
+        timeout seconds have passed."""
+        deadline = time.monotonic() + timeout
+        try:
+            if until is None:
+                self.process.wait(timeout=timeout)
+            while until is not None and self.process.poll() is None and not until(self.lines()):
+                if time.monotonic() >= deadline:
+                    raise subprocess.TimeoutExpired(self.process.args, timeout)
+                time.sleep(0.05)
+        except subprocess.TimeoutExpired:
+            self.kill()
+
+    def finish(self, timeout=30):
+        if self.process.stdin:
+            self.process.stdin.close()
+        self.process.wait(timeout=timeout)
+
+    def kill(self):
+        self.killed = True
+        self.process.kill()
+        self.process.wait()
+
+
+KEEP_OPEN = object()   # input for a program that reads until it is closed (Program.finish)
+
+
+def start(args, input=None, until=None, timeout=60, cwd=DRIVE_C):
+    """Starts a program in the prefix (args as for wine) and waits until it ends, or until its output
+    lines satisfy until. A start Wine failed is tried once more; every start in the suite comes here.
+    Returns the Program, killed if timeout seconds passed first."""
+    for attempt in range(2):
+        program = Program(args, input, cwd)
+        program.wait(until, timeout)
+        if attempt == 0 and not program.killed and program.process.poll() is not None \
+                and program.failed_to_start():
             continue
-        break
-    if done.returncode != 0:
+        return program
+
+
+def qtest(*args, input=None, timeout=60):
+    """Runs the helper in the prefix and returns its output lines."""
+    program = start([QTEST, *args], input=input, timeout=timeout)
+    if program.killed:
+        raise QtestError('qtest %s did not end within %gs' % (' '.join(args), timeout))
+    if program.process.returncode != 0:
         raise QtestError('qtest %s failed (%d): %s; it printed: %r' % (
-            ' '.join(args), done.returncode, done.stderr.decode(errors='replace').strip(),
-            done.stdout.decode(errors='replace')))
-    return [line.rstrip('\r') for line in done.stdout.decode('ascii').splitlines()]
+            ' '.join(args), program.process.returncode, program.errors(), program.output()))
+    return program.lines()
 
 
 def _hex(text_or_bytes):
@@ -79,14 +154,8 @@ class Value:
 def batch(commands):
     """Runs many helper commands in one Wine process; returns each one's output lines."""
     script = ''.join(' '.join(command) + '\n' for command in commands)
-    done = subprocess.run(['wine', QTEST, 'batch'], input=script.encode('ascii'), stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, timeout=60)
-    if done.returncode != 0:
-        raise QtestError('qtest batch failed (%d): %s\n%s' % (
-            done.returncode, done.stderr.decode(errors='replace').strip(), script))
     outputs, current = [], []
-    for line in done.stdout.decode('ascii').splitlines():
-        line = line.rstrip('\r')
+    for line in qtest('batch', input=script.encode('ascii')):
         if line == '.':
             outputs.append(current)
             current = []
@@ -157,18 +226,17 @@ class HeldFile:
         self.windows_path = windows_path
 
     def __enter__(self):
-        self.process = subprocess.Popen(['wine', QTEST, 'hold', _hex(self.windows_path)],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         # Only once the helper says so is the file really held.
-        said = self.process.stdout.readline().decode('ascii').strip()
-        if said != 'held':
-            self.process.kill()
-            raise QtestError('qtest hold failed: %s' % self.process.communicate()[1].decode(errors='replace'))
+        self.program = start([QTEST, 'hold', _hex(self.windows_path)], input=KEEP_OPEN,
+                             until=lambda lines: 'held' in lines, timeout=30)
+        if 'held' not in self.program.lines():
+            if self.program.process.poll() is None:
+                self.program.kill()
+            raise QtestError('qtest hold failed: %s' % self.program.errors())
         return self
 
     def __exit__(self, *exc):
-        self.process.stdin.close()   # the helper closes the file when its input ends
-        self.process.wait(timeout=30)
+        self.program.finish()   # the helper closes the file when its input ends
         return False
 
 
@@ -176,6 +244,12 @@ def file_exists(windows_path):
     """True for an existing file, by its long or its short name."""
     line, = qtest('exists', _hex(windows_path))
     return line == 'yes'
+
+
+def today():
+    """The user's short date text, as the program formats it."""
+    line, = qtest('today')
+    return decode(bytes.fromhex(line))
 
 
 def system_wallpaper():
@@ -189,6 +263,7 @@ def system_wallpaper():
 class MessageBox:
     text: str
     icon: str = 'none'   # 'none', 'error', 'warning', 'information', 'question', 'unknown'
+    caption: str = 'Quellar'
     # The text as GetWindowTextW reads it, readable whatever the ANSI code page.
     wide_text: str = field(default=None, compare=False)
 
@@ -197,27 +272,46 @@ class MessageBox:
 class MainWindow:
     size: tuple          # outer (width, height)
     items: tuple = ()    # the file list's entries, in shown order
+    caption: str = 'Quellar'
 
 
-def _parse_event(kind, lines):
-    fields = {}
-    items = []
-    for line in lines:
+def run_and_watch(command_line, wait_ms, show_ms=0):
+    """Starts a command line (text) as the system starts one, CreateProcess on the text
+    itself, from a helper that reads and dismisses every window the program shows until it ends.
+    Returns (exit code, windows in the order they appeared, (date at the start, date at the end)),
+    the dates being the user's short date text; the exit code is None when the program did not end
+    within wait_ms and was ended."""
+    program = start([QTEST, 'run', command_line.encode('utf-16-le').hex(), str(wait_ms), str(show_ms)],
+                    timeout=wait_ms / 1000 + 60)
+    if program.process.returncode != 0 and not program.killed:
+        raise QtestError('qtest run failed (%d): %s; it printed: %r' % (
+            program.process.returncode, program.errors(), program.output()))
+    exit_code, windows, dates = None, [], []
+    for line in program.lines():
         key, _, rest = line.partition(' ')
-        if key == 'item':
-            items.append(decode(bytes.fromhex(rest)))
-        else:
-            fields[key] = rest
+        if key in ('msgbox', 'mainwin'):
+            windows.append((key, {}, []))
+        elif key == 'item':
+            windows[-1][2].append(decode(bytes.fromhex(rest)))
+        elif key == 'date':
+            dates.append(decode(bytes.fromhex(rest)))
+        elif key == 'exit':
+            exit_code = int(rest)
+        elif windows and key != 'running':
+            windows[-1][1][key] = rest
+    if program.killed and windows and not _complete(*windows[-1]):
+        windows.pop()   # the helper hung while reading it
+    return exit_code, [_window(*shown) for shown in windows], tuple(dates)
+
+
+def _complete(kind, fields, items):
+    return {'caption', 'text', 'icon'} <= fields.keys() if kind == 'msgbox' else 'items' in fields
+
+
+def _window(kind, fields, items):
+    caption = decode(bytes.fromhex(fields['caption']))
     if kind == 'msgbox':
-        return MessageBox(decode(bytes.fromhex(fields['text'])), fields['icon'],
+        return MessageBox(decode(bytes.fromhex(fields['text'])), fields['icon'], caption,
                           bytes.fromhex(fields['wtext']).decode('utf-16-le'))
     width, height = (int(n) for n in fields['size'].split('x'))
-    return MainWindow((width, height), tuple(items))
-
-
-def next_window(timeout_ms):
-    """Reads and dismisses the program's next message box or main window, or returns None."""
-    lines = qtest('next', str(int(timeout_ms)), timeout=timeout_ms / 1000 + 30)
-    if lines[0] == 'none':
-        return None
-    return _parse_event(lines[0], lines[1:])
+    return MainWindow((width, height), tuple(items), caption)

@@ -23,6 +23,7 @@ namespace {
 const char kCaption[] = "Quellar";
 const char kDialogClass[] = "#32770";
 const int kMessageTextId = 0xFFFF;
+const DWORD kIconSettleMs = 5000;
 
 [[noreturn]] void Fail(const std::string& what, DWORD code = 0) {
     if (code != 0)
@@ -35,28 +36,33 @@ const int kMessageTextId = 0xFFFF;
 [[noreturn]] void Usage() {
     std::fputs(
         "usage: qtest acp\n"
+        "       qtest today\n"
         "       qtest reg-get    HKCU|HKLM PATHHEX NAMEHEX\n"
         "       qtest reg-set    HKCU|HKLM PATHHEX NAMEHEX sz|expand|dword|binary|multi|none DATAHEX\n"
         "       qtest reg-del    HKCU|HKLM PATHHEX NAMEHEX\n"
         "       qtest reg-delkey HKCU|HKLM PATHHEX\n"
         "       qtest reg-mkkey  HKCU|HKLM PATHHEX\n"
-        "       qtest msgbox  [TIMEOUT_MS]\n"
-        "       qtest mainwin [TIMEOUT_MS]\n"
-        "       qtest next    [TIMEOUT_MS]\n"
-        "       qtest run CMDLINEHEX [WAIT_MS]\n"
+        "       qtest run CMDLINEHEX WAIT_MS [SHOW_MS]   (CMDLINEHEX: UTF-16LE)\n"
         "       qtest hold PATHHEX\n"
+        "       qtest desktop\n"
         "       qtest wallpaper\n"
         "       qtest exists PATHHEX\n"
         "       qtest batch   (one command per line on stdin, each output ended by \".\")\n"
-        "PATHHEX, NAMEHEX, DATAHEX and CMDLINEHEX are CP936 bytes in hex; \"-\" is empty.\n"
-        "reg-get prints \"nokey\", \"missing\" or \"<type> <hex>\"; msgbox prints \"text <hex>\"\n"
-        "and \"icon none|error|warning|information|question|unknown\"; mainwin prints\n"
-        "\"size WxH\", \"items N\" and N lines \"item <hex>\"; next prints \"msgbox\" or\n"
-        "\"mainwin\" and then the same; all three print \"none\" after the timeout.\n"
-        "run prints the process id and, given WAIT_MS, then \"exit N\" or \"running\";\n"
+        "PATHHEX, NAMEHEX and DATAHEX are CP936 bytes in hex; \"-\" is empty.\n"
+        "today prints the user's short date in hex. reg-get prints \"nokey\", \"missing\"\n"
+        "or \"<type> <hex>\".\n"
+        "run starts the command line, reads and dismisses every window the program shows\n"
+        "(each left on screen SHOW_MS first) and prints, in order: \"date <hex>\"; for\n"
+        "each message box \"msgbox\", \"caption <hex>\", \"text <hex>\", \"icon\n"
+        "none|error|warning|information|question|unknown\"; for each main window\n"
+        "\"mainwin\", \"caption <hex>\", \"size WxH\", \"items N\" and N lines \"item <hex>\";\n"
+        "at the end \"date <hex>\" and \"exit N\", or \"running\" once WAIT_MS have passed\n"
+        "(the program is then ended).\n"
         "hold opens the file without sharing, prints \"held\" and keeps it open until\n"
-        "stdin ends. msgbox also prints \"wtext <hex>\": the text read through\n"
-        "GetWindowTextW, as UTF-16LE. exists prints \"yes\" for a file, else \"no\".\n",
+        "stdin ends. desktop brings the session's desktop up, prints \"ready\" and keeps\n"
+        "it up until ended. For each message box run also prints \"wtext <hex>\": its\n"
+        "text read through GetWindowTextW, as UTF-16LE. exists prints \"yes\" for a\n"
+        "file, else \"no\".\n",
         stderr);
     std::exit(2);
 }
@@ -209,45 +215,6 @@ std::string TextOf(HWND hwnd) {
     return text;
 }
 
-enum class Kind { Dialog, MainWindow };
-
-struct Search {
-    bool wantDialog, wantMain;
-    HWND found = nullptr;
-    Kind kind = Kind::Dialog;
-};
-
-BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<Search*>(param);
-    if (!IsWindowVisible(hwnd) || TextOf(hwnd) != kCaption) return TRUE;
-    bool dialog = ClassOf(hwnd) == kDialogClass;
-    // A dialog found first wins: it is modal, so it is what the program waits on.
-    if (dialog && search->wantDialog) {
-        search->found = hwnd;
-        search->kind = Kind::Dialog;
-        return FALSE;
-    }
-    if (!dialog && search->wantMain && !search->found) {
-        search->found = hwnd;
-        search->kind = Kind::MainWindow;
-    }
-    return TRUE;
-}
-
-HWND WaitFor(bool wantDialog, bool wantMain, DWORD timeoutMs, Kind* kind) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        Search search{wantDialog, wantMain};
-        EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
-            *kind = search.kind;
-            return search.found;
-        }
-        if (GetTickCount() - start >= timeoutMs) return nullptr;
-        Sleep(50);
-    }
-}
-
 struct Children {
     std::vector<HWND> all;
 };
@@ -263,32 +230,25 @@ std::vector<HWND> ChildrenOf(HWND parent) {
     return children.all;
 }
 
+// A deadline for one run: every wait inside it ends by then at the latest.
+class Deadline {
+public:
+    explicit Deadline(DWORD ms) : start_(GetTickCount()), ms_(ms) {}
+    bool Passed() const { return GetTickCount() - start_ >= ms_; }
+
+private:
+    DWORD start_, ms_;
+};
+
 // Icons are per-process objects, so the box's icon handle cannot be compared with
 // ours. Instead its pixels on screen are compared with each stock icon drawn here.
-std::vector<COLORREF> Capture(HDC source, int x, int y, int w, int h) {
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateCompatibleBitmap(source, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, source, x, y, SRCCOPY);
-    std::vector<COLORREF> pixels;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) pixels.push_back(GetPixel(memory, i, j));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    return pixels;
-}
-
-std::vector<COLORREF> Render(HICON icon, COLORREF background, int w, int h) {
+template <typename Draw>
+std::vector<COLORREF> PixelsDrawn(int w, int h, Draw draw) {
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    HBRUSH brush = CreateSolidBrush(background);
-    RECT all = {0, 0, w, h};
-    FillRect(memory, &all, brush);
-    DeleteObject(brush);
-    DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    draw(memory, screen);
     std::vector<COLORREF> pixels;
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) pixels.push_back(GetPixel(memory, i, j));
@@ -299,28 +259,23 @@ std::vector<COLORREF> Render(HICON icon, COLORREF background, int w, int h) {
     return pixels;
 }
 
-std::string IconKind(HWND dialog) {
-    HWND iconControl = nullptr;
-    for (HWND child : ChildrenOf(dialog)) {
-        LONG style = GetWindowLongA(child, GWL_STYLE);
-        if (_stricmp(ClassOf(child).c_str(), "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
-            IsWindowVisible(child) && SendMessageA(child, STM_GETICON, 0, 0) != 0) {
-            iconControl = child;
-            break;
-        }
-    }
-    if (!iconControl) return "none";
+std::vector<COLORREF> Capture(int x, int y, int w, int h) {
+    return PixelsDrawn(w, h, [&](HDC memory, HDC screen) {
+        BitBlt(memory, 0, 0, w, h, screen, x, y, SRCCOPY);
+    });
+}
 
-    RECT rect;
-    GetWindowRect(iconControl, &rect);
-    int w = GetSystemMetrics(SM_CXICON), h = GetSystemMetrics(SM_CYICON);
-    // The box must be painted before its pixels mean anything.
-    UpdateWindow(dialog);
-    Sleep(300);
-    HDC screen = GetDC(nullptr);
-    std::vector<COLORREF> shown = Capture(screen, rect.left, rect.top, w, h);
-    ReleaseDC(nullptr, screen);
+std::vector<COLORREF> Render(HICON icon, COLORREF background, int w, int h) {
+    return PixelsDrawn(w, h, [&](HDC memory, HDC) {
+        HBRUSH brush = CreateSolidBrush(background);
+        RECT all = {0, 0, w, h};
+        FillRect(memory, &all, brush);
+        DeleteObject(brush);
+        DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    });
+}
 
+std::string StockIconLike(const std::vector<COLORREF>& shown, int w, int h) {
     const struct {
         const char* name;
         LPCSTR id;
@@ -342,13 +297,38 @@ std::string IconKind(HWND dialog) {
     return best;
 }
 
-bool WaitGone(HWND hwnd, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (IsWindow(hwnd) && IsWindowVisible(hwnd)) {
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(20);
+std::string IconKind(HWND dialog, const Deadline& deadline) {
+    HWND iconControl = nullptr;
+    for (HWND child : ChildrenOf(dialog)) {
+        LONG style = GetWindowLongA(child, GWL_STYLE);
+        DWORD_PTR icon = 0;
+        if (_stricmp(ClassOf(child).c_str(), "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
+            IsWindowVisible(child) &&
+            SendMessageTimeoutA(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon) && icon != 0) {
+            iconControl = child;
+            break;
+        }
     }
-    return true;
+    if (!iconControl) return "none";
+
+    RECT rect;
+    GetWindowRect(iconControl, &rect);
+    int w = GetSystemMetrics(SM_CXICON), h = GetSystemMetrics(SM_CYICON);
+    // The box paints itself some time after it shows, later still on a busy machine:
+    // the pixels count once two captures in a row agree and look like a stock icon.
+    // An icon of some other kind never does, and is "unknown" when time runs out.
+    UpdateWindow(dialog);
+    std::string kind = "unknown";
+    std::vector<COLORREF> last;
+    for (Deadline settle(kIconSettleMs); !settle.Passed() && !deadline.Passed(); Sleep(50)) {
+        std::vector<COLORREF> shown = Capture(rect.left, rect.top, w, h);
+        if (shown == last) {
+            kind = StockIconLike(shown, w, h);
+            if (kind != "unknown") break;
+        }
+        last = std::move(shown);
+    }
+    return kind;
 }
 
 // The text as the W service reads it, whatever the ANSI code page can hold.
@@ -359,16 +339,21 @@ std::string WideTextOf(HWND hwnd) {
     return std::string(reinterpret_cast<const char*>(text.data()), sizeof(wchar_t) * (got > 0 ? got : 0));
 }
 
-void HandleDialog(HWND dialog) {
+void WaitGone(HWND hwnd, const Deadline& deadline) {
+    while (IsWindow(hwnd) && IsWindowVisible(hwnd) && !deadline.Passed()) Sleep(20);
+}
+
+void HandleDialog(HWND dialog, const Deadline& deadline) {
+    Print("msgbox");
+    Print("caption " + Hex(TextOf(dialog)));
     HWND text = GetDlgItem(dialog, kMessageTextId);
     Print("text " + Hex(text ? TextOf(text) : std::string()));
     Print("wtext " + Hex(text ? WideTextOf(text) : std::string()));
-    Print("icon " + IconKind(dialog));
+    Print("icon " + IconKind(dialog, deadline));
     HWND ok = GetDlgItem(dialog, IDOK);
     if (!ok) Fail("message box has no OK button");
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
-    // Waiting here keeps the next call from seeing the same box again.
-    if (!WaitGone(dialog, 5000)) Fail("message box did not close after OK");
+    WaitGone(dialog, deadline);
 }
 
 // Wine answers a cross-process LB_GETTEXT sent through the A function with
@@ -390,7 +375,9 @@ std::string ListItem(HWND list, LRESULT index) {
     return text;
 }
 
-void HandleMainWindow(HWND window) {
+void HandleMainWindow(HWND window, const Deadline& deadline) {
+    Print("mainwin");
+    Print("caption " + Hex(TextOf(window)));
     RECT rect;
     GetWindowRect(window, &rect);
     Print("size " + std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top));
@@ -408,46 +395,112 @@ void HandleMainWindow(HWND window) {
         for (LRESULT i = 0; i < count; ++i) Print("item " + Hex(ListItem(list, i)));
     }
     PostMessageA(window, WM_CLOSE, 0, 0);
-    if (!WaitGone(window, 5000)) Fail("main window did not close after WM_CLOSE");
+    WaitGone(window, deadline);
 }
 
-int Watch(bool wantDialog, bool wantMain, DWORD timeoutMs, bool sayKind) {
-    Kind kind;
-    HWND found = WaitFor(wantDialog, wantMain, timeoutMs, &kind);
-    if (!found) {
-        Print("none");
-        return 0;
+// The program's visible top-level windows; a message box wins over the main
+// window, since it is modal and what the program waits on.
+struct Shown {
+    DWORD processId;
+    HWND dialog = nullptr;
+    HWND main = nullptr;
+};
+
+BOOL CALLBACK FindShown(HWND hwnd, LPARAM param) {
+    auto* shown = reinterpret_cast<Shown*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner != shown->processId || !IsWindowVisible(hwnd)) return TRUE;
+    if (ClassOf(hwnd) == kDialogClass) {
+        shown->dialog = hwnd;
+        return FALSE;
     }
-    if (sayKind) Print(kind == Kind::Dialog ? "msgbox" : "mainwin");
-    if (kind == Kind::Dialog)
-        HandleDialog(found);
-    else
-        HandleMainWindow(found);
+    if (!shown->main) shown->main = hwnd;
+    return TRUE;
+}
+
+std::string Today() {
+    char text[80] = {};
+    int written = GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, text, sizeof text);
+    if (written <= 0) Fail("cannot format today's date", GetLastError());
+    return std::string(text, static_cast<size_t>(written - 1));
+}
+
+// Wine, busy, now and then fails to start a process at all; one more try.
+// Wide, so that a program in a folder the ANSI code page cannot name can be started.
+PROCESS_INFORMATION Start(const std::wstring& commandLine) {
+    for (int attempt = 0;; ++attempt) {
+        std::wstring buffer = commandLine + L'\0';  // CreateProcessW may write into it
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (CreateProcessW(nullptr, &buffer[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                           &startup, &process))
+            return process;
+        if (attempt == 1) Fail("cannot start process", GetLastError());
+        Sleep(500);
+    }
+}
+
+// Starts the text exactly as the system starts an autostart entry (no application
+// name, so the command line itself is split to find the program), and watches the
+// program from here: one process for the whole run, rather than one per look.
+int Run(const std::wstring& commandLine, DWORD waitMs, DWORD showMs) {
+    Deadline deadline(waitMs);
+    Print("date " + Hex(Today()));
+    PROCESS_INFORMATION process = Start(commandLine);
+    // The program goes with this helper, should the suite give up on both.
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (job) {
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        AssignProcessToJobObject(job, process.hProcess);
+    }
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+
+    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
+        if (deadline.Passed()) {
+            Print("running");
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, 5000);
+            return 0;
+        }
+        Shown shown{process.dwProcessId};
+        EnumWindows(FindShown, reinterpret_cast<LPARAM>(&shown));
+        if (!shown.dialog && !shown.main) continue;
+        if (showMs) Sleep(showMs);
+        if (shown.dialog)
+            HandleDialog(shown.dialog, deadline);
+        else
+            HandleMainWindow(shown.main, deadline);
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    Print("date " + Hex(Today()));
+    Print("exit " + std::to_string(code));
+    CloseHandle(process.hProcess);
+    if (job) CloseHandle(job);
     return 0;
 }
 
-// Starts the text exactly as the system starts an autostart entry: no application
-// name, so the command line itself is split to find the program.
-int Run(const std::string& commandLine, bool wait, DWORD waitMs) {
-    std::string buffer = commandLine;  // CreateProcessA may write into it
-    buffer += '\0';
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &buffer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        Fail("cannot start process", GetLastError());
-    Print(std::to_string(process.dwProcessId));
-    CloseHandle(process.hThread);
-    if (wait) {
-        DWORD code = 0;
-        if (WaitForSingleObject(process.hProcess, waitMs) == WAIT_OBJECT_0 &&
-            GetExitCodeProcess(process.hProcess, &code))
-            Print("exit " + std::to_string(code));
-        else
-            Print("running");
-    }
-    CloseHandle(process.hProcess);
+// Wine closes a desktop a second after its last process ends, and the next process
+// to need a desktop window starts it anew: slow on a busy machine, and the new
+// desktop process inherits that process's standard error for its whole life. One
+// process holding the desktop for the session avoids both.
+int KeepDesktop() {
+    if (!GetDesktopWindow()) Fail("no desktop window");
+    // A window shown and gone does the one-time set-up of the first one (fonts, the
+    // display driver) before any timed run.
+    HWND window = CreateWindowExA(0, "STATIC", "warm-up", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    if (!window) Fail("cannot make a window", GetLastError());
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    DestroyWindow(window);
+    Print("ready");
+    Sleep(INFINITE);
     return 0;
 }
 
@@ -478,8 +531,11 @@ int Exists(const std::string& path) {
     return 0;
 }
 
-DWORD Timeout(const std::vector<std::string>& args, size_t index) {
-    return args.size() > index ? static_cast<DWORD>(std::strtoul(args[index].c_str(), nullptr, 10)) : 10000;
+DWORD Milliseconds(const std::string& text) {
+    char* end = nullptr;
+    unsigned long ms = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') Usage();
+    return static_cast<DWORD>(ms);
 }
 
 int Dispatch(const std::vector<std::string>& args);
@@ -533,18 +589,24 @@ int Dispatch(const std::vector<std::string>& args) {
         need(2);
         return RegMkKey(Root(at(1)), Unhex(at(2)));
     }
-    if (command == "msgbox" || command == "mainwin" || command == "next") {
-        if (args.size() > 2) Usage();
-        bool dialog = command != "mainwin", main = command != "msgbox";
-        return Watch(dialog, main, Timeout(args, 1), command == "next");
+    if (command == "today") {
+        need(0);
+        Print(Hex(Today()));
+        return 0;
     }
     if (command == "run") {
-        if (args.size() != 2 && args.size() != 3) Usage();
-        return Run(Unhex(at(1)), args.size() == 3, Timeout(args, 2));
+        if (args.size() != 3 && args.size() != 4) Usage();
+        const std::string utf16 = Unhex(at(1));
+        const std::wstring commandLine(reinterpret_cast<const wchar_t*>(utf16.data()), utf16.size() / 2);
+        return Run(commandLine, Milliseconds(args[2]), args.size() == 4 ? Milliseconds(args[3]) : 0);
     }
     if (command == "hold") {
         need(1);
         return Hold(Unhex(at(1)));
+    }
+    if (command == "desktop") {
+        need(0);
+        return KeepDesktop();
     }
     if (command == "wallpaper") {
         need(0);

@@ -144,16 +144,18 @@ bool TMainForm::RemoveAutostartEntry(const std::string& key) {
   return present;
 }
 
-bool TMainForm::AutostartEntryHolds(const std::string& command) {
-  registry->OpenKey(runKey, false);
-  bool holds = registry->ReadString(layout::kAutostartValue) == command;
-  registry->CloseKey();
-  if (holds || machine == MachineKind::V) return holds;
-  registry->SetRootKey(RegistryRoot::CurrentUser);
-  registry->OpenKey(layout::kRunKey, false);
-  holds = registry->ReadString(layout::kAutostartValue) == command;
+bool TMainForm::EntryHolds(const std::string& key, const std::string& command) {
+  registry->OpenKey(key, false);
+  const bool holds = registry->ReadString(layout::kAutostartValue) == command;
   registry->CloseKey();
   return holds;
+}
+
+bool TMainForm::AutostartEntryHolds(const std::string& command) {
+  if (EntryHolds(runKey, command)) return true;
+  if (machine == MachineKind::V) return false;
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  return EntryHolds(layout::kRunKey, command);
 }
 
 void TMainForm::WriteAutostartEntry(const std::string& command) {

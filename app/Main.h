@@ -35,6 +35,8 @@ class TMainForm {
   void Uninstall();
   // Deletes "Quellar" under `key` below the current root; true when it was there.
   bool RemoveAutostartEntry(const std::string& key);
+  // True when "Quellar" under `key` below the current root holds `command`.
+  bool EntryHolds(const std::string& key, const std::string& command);
   // True when an entry that logon runs holds `command`: the machine-wide one, or
   // on N machines the user's own.
   bool AutostartEntryHolds(const std::string& command);

@@ -63,7 +63,9 @@ std::unique_ptr<OutputFile> Win32FileSystem::Create(const std::string& path) {
 }
 
 bool Win32FileSystem::Replace(const std::string& from, const std::string& to) {
-  return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != FALSE;
+  // Write-through: the move is on the disk when it returns, after the flushed data.
+  return ::MoveFileExA(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
 bool Win32FileSystem::Delete(const std::string& path) {

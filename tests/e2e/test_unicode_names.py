@@ -60,6 +60,7 @@ class ProgramInAFolderNamedOutsideTheCodePage(QuellarCase):
         record = wine.reg_get_many([(HKCU, GENERAL, 'LastWallpaper'), (HKCU, GENERAL, 'LastDate')])
         short_folder = short_exe[:-len('Quellar.exe')]
         self.assertIn(text_of(record[(HKCU, GENERAL, 'LastWallpaper')]), [short_folder + 'a.jpg', short_folder + 'b.bmp'])
+        record[(HKCU, GENERAL, 'LastDate')] = self.date_record_today()
 
         run = self.run_command_line(command_line, phase='logon')
 

@@ -2,7 +2,8 @@
 the windows a program shows.
 
 Texts cross into Windows as CP936 bytes (the prefix's ANSI code page) and
-travel to and from qtest as hex, so no locale conversion can touch them.
+travel to and from qtest as hex, so no locale conversion can touch them; only
+a command line to start goes as UTF-16, so that any folder's name can be started.
 """
 
 import os

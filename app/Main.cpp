@@ -9,7 +9,7 @@
 #include "registry/RegistryLayout.h"
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/BitmapFile.h"
-#include "wallpaper/JpegLoader.h"
+#include "wallpaper/PictureLoader.h"
 #include "wallpaper/PictureChoice.h"
 #include "wallpaper/ShellState.h"
 #include "wallpaper/StyleRule.h"
@@ -19,7 +19,7 @@ namespace quellar {
 namespace {
 
 constexpr const char* kAllPictures = "*.bmp;*.jpg;*.jpe;*.dib;*.gif;*.png;*.htm";
-constexpr const char* kBitmapAndJpegPictures = "*.bmp;*.jpg;*.jpe;*.dib";
+constexpr const char* kNMachinePictures = "*.bmp;*.jpg;*.jpe;*.dib;*.jfif;*.png;*.webp";
 
 FormDefinition MainFormDefinition() {
   FormDefinition form;
@@ -91,7 +91,7 @@ void TMainForm::DetectMachineKind() {
 
 bool TMainForm::ConsumeDeferredApply() {
   if (machine == MachineKind::N) {
-    FileListBox1.SetMask(kBitmapAndJpegPictures);
+    FileListBox1.SetMask(kNMachinePictures);
     return false;
   }
   registry->OpenKey(layout::kRunKey, false);
@@ -239,11 +239,22 @@ void TMainForm::DerivePictureKind() {
 }
 
 void TMainForm::LoadPicture() {
-  if (kindText == "J") LoadJpeg(platform.files, picturePath, *bitmap, paletteDisplay);
+  const std::optional<PictureFormat> format = ConvertedFormat(kindText, machine);
+  if (!format) return;
+  PictureSource source;
+  source.path = picturePath;
+  source.format = *format;
+  // Only JPEG pictures keep the palette form: a PNG or WebP picture is converted
+  // to 24 bits on every screen.
+  source.paletteDisplay = paletteDisplay && *format == PictureFormat::Jpeg;
+  if (*format != PictureFormat::Jpeg) source.background = platform.desktop.BackgroundColour();
+  // The desktop of V machines shows the JPEG file itself, as stored.
+  CheckPicture(platform.files, std::move(source), machine == MachineKind::N ? Turn::Upright : Turn::AsStored, *bitmap);
 }
 
 void TMainForm::ApplyOnNMachine() {
-  if (kindText == "J") {
+  const bool converted = ConvertedFormat(kindText, machine).has_value();
+  if (converted) {
     registry->OpenKey(layout::kShellFoldersKey, false);
     const std::string folder = registry->ReadString(layout::kLocalAppDataValue) + "\\Microsoft\\";
     registry->CloseKey();
@@ -251,7 +262,7 @@ void TMainForm::ApplyOnNMachine() {
   }
   if (kindText == "B" || kindText == "D") {
     LoadBitmapSize(platform.files, picturePath, *bitmap);
-  } else if (kindText == "J" && pictureChanged) {
+  } else if (converted && pictureChanged) {
     SaveBitmapFile(platform.files, picturePath, *bitmap);
   }
   WriteWallpaperStyle();

@@ -4,14 +4,13 @@
 
 #include "app/FileListBox.h"
 #include "platform/Platform.h"
+#include "wallpaper/PictureChoice.h"
 
 namespace quellar {
 
 class TApplication;
 class TBitmap;
 class TRegistry;
-
-enum class MachineKind { V, N };
 
 // The main window. Its creation handler is the whole job of a run.
 class TMainForm {

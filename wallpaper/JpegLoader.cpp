@@ -172,6 +172,7 @@ struct Outcome {
   bool stopped = false;
   int width = 0;
   int height = 0;
+  int orientation = 1;
 };
 
 // libjpeg leaves by longjmp on an error: no object in this frame, or in the frames
@@ -227,10 +228,9 @@ Outcome Run(FileSystem& files, const std::string& path, Pass pass, bool paletteD
 
 }  // namespace
 
-void LoadJpeg(FileSystem& files, const std::string& path, TBitmap& bitmap, bool paletteDisplay) {
-  const Outcome outcome = Run(files, path, Pass::Check, paletteDisplay, nullptr);
-  bitmap.SetSize(outcome.width, outcome.height);
-  bitmap.SetJpegSource(path, paletteDisplay);
+PictureInfo CheckJpeg(FileSystem& files, const std::string& path) {
+  const Outcome outcome = Run(files, path, Pass::Check, false, nullptr);
+  return {outcome.width, outcome.height, outcome.orientation};
 }
 
 bool DecodeJpeg(FileSystem& files, const std::string& path, bool paletteDisplay, RowSink& sink) {

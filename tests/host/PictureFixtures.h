@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wallpaper/JpegLoader.h"
+#include "wallpaper/RowSink.h"
 
 namespace quellar {
 

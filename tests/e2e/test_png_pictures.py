@@ -15,7 +15,7 @@ BACKGROUND = (32, 64, 96)   # red, green, blue: the desktop colour the session i
 # name → (width, height, stored form)
 PNGS = {
     'lagoon.png': (749, 561, 'rgba16-interlaced'),   # odd width: rows padded by one byte
-    'dunes.png': (640, 480, 'palette-trns'),
+    'dunes.png': (800, 600, 'palette-trns'),
     'mist.png': (321, 200, 'grey-4bit'),
 }
 
@@ -60,8 +60,10 @@ class NPngPictures(QuellarCase):
 
     def setUp(self):
         super().setUp()
+        before = wine.reg_get(HKCU, COLOURS, 'Background')
+        self.addCleanup(lambda: wine.reg_set(HKCU, COLOURS, 'Background', before) if isinstance(before, Value)
+                        else wine.Changes().delete(HKCU, COLOURS, 'Background').apply())
         wine.reg_set(HKCU, COLOURS, 'Background', Value.sz('%d %d %d' % BACKGROUND))
-        self.addCleanup(wine.reg_set, HKCU, COLOURS, 'Background', Value.sz('58 110 165'))
 
     def test_a_folder_of_pngs_installs_and_converts_over_the_desktop_colour(self):
         exe = self.make_folder('n-png')
@@ -70,24 +72,28 @@ class NPngPictures(QuellarCase):
         for name, (width, height, form) in PNGS.items():
             pictures.write_png(os.path.join(unix_folder, name), width, height, form=form)
 
-        run = self.run_quellar(exe)
-
-        self.assertEqual(run.windows, [MessageBox('安装成功!')])
-        record = wine.reg_get(HKCU, GENERAL, 'LastWallpaper')
-        name = wine.decode(record.data.rstrip(b'\0'))[len(folder):]
-        self.assertIn(name, PNGS)
-        self.assertRegistry({
-            (HKLM, RUN, 'Quellar'): Value.sz(quoted(exe)),
-            (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('0' if name == 'mist.png' else '2'),
-        })
-        self.assertEqual(wine.system_wallpaper(), converted_picture_path())
-        written = read(converted_picture())
-        width, height = PNGS[name][:2]
-        self.assertEqual(int.from_bytes(written[18:22], 'little'), width)
-        self.assertEqual(int.from_bytes(written[22:26], 'little'), height)
-        self.assertEqual(written[28], 24)
-        self.assertTrue(written[54:] == reference_rows(os.path.join(unix_folder, name), BACKGROUND),
-                        name + ': pixel rows differ from pngtopam and the transparency rule')
+        # Each run converts one picture, which then leaves the folder, so that
+        # the next new day's run converts another form.
+        for phase in range(len(PNGS)):
+            run = self.run_quellar(exe, phase='run %d' % (phase + 1))
+            self.assertEqual(run.windows, [MessageBox('安装成功!')] if phase == 0 else [])
+            record = wine.reg_get(HKCU, GENERAL, 'LastWallpaper')
+            name = wine.decode(record.data.rstrip(b'\0'))[len(folder):]
+            self.assertIn(name, PNGS)
+            self.assertRegistry({
+                (HKLM, RUN, 'Quellar'): Value.sz(quoted(exe)),
+                (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('0' if name == 'mist.png' else '2'),
+            })
+            self.assertEqual(wine.system_wallpaper(), converted_picture_path())
+            written = read(converted_picture())
+            width, height = PNGS[name][:2]
+            self.assertEqual(int.from_bytes(written[18:22], 'little'), width)
+            self.assertEqual(int.from_bytes(written[22:26], 'little'), height)
+            self.assertEqual(written[28], 24)
+            self.assertTrue(written[54:] == reference_rows(os.path.join(unix_folder, name), BACKGROUND),
+                            name + ': pixel rows differ from pngtopam and the transparency rule')
+            os.remove(os.path.join(unix_folder, name))
+            wine.reg_set(HKCU, GENERAL, 'LastDate', Value.sz('2001-01-01'))
 
     def test_a_broken_png_ends_with_its_error(self):
         exe = self.make_folder('n-broken-png')

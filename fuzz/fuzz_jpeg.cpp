@@ -18,6 +18,7 @@
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/JpegLoader.h"
+#include "wallpaper/OrientedSink.h"
 #include "wallpaper/PictureLoader.h"
 
 namespace {
@@ -106,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (static_cast<uint64_t>(bitmap.Width()) * static_cast<uint64_t>(bitmap.Height()) > kMaxDecodedPixels) return 0;
 
   try {
-    OrderCheck order(bitmap.Width(), bitmap.Height());
+    // The decoder gives the picture as stored; the bitmap has it as shown.
+    const bool sideways = quellar::SwapsSides(bitmap.Source()->orientation);
+    OrderCheck order(sideways ? bitmap.Height() : bitmap.Width(), sideways ? bitmap.Width() : bitmap.Height());
     FUZZ_CHECK(quellar::DecodeJpeg(files, kPicture, paletteDisplay, order));
     order.CheckComplete();
   } catch (const quellar::Exception& error) {

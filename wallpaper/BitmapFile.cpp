@@ -180,10 +180,11 @@ class BitmapFileWriter : public RunSink {
   bool Run(int y, int x, const uint8_t* pixels, int count) override {
     const size_t bytes = static_cast<size_t>(count) * pixelBytes;
     const size_t padding = x + count == width ? stride - static_cast<size_t>(width) * pixelBytes : 0;
+    const uint64_t at = pixelOffset + static_cast<uint64_t>(height - 1 - y) * stride + static_cast<uint64_t>(x) * pixelBytes;
+    if (padding == 0) return file.WriteAt(at, pixels, bytes);
     buffer.resize(bytes + padding);
     std::copy_n(pixels, bytes, buffer.begin());
     std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(bytes), padding, uint8_t{0});
-    const uint64_t at = pixelOffset + static_cast<uint64_t>(height - 1 - y) * stride + static_cast<uint64_t>(x) * pixelBytes;
     return file.WriteAt(at, buffer.data(), buffer.size());
   }
 

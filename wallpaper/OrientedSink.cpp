@@ -6,6 +6,10 @@ namespace quellar {
 
 namespace {
 
+// Columns gathered together: the band is read a few cache lines a row at a
+// time instead of one pixel a row per column.
+constexpr int kColumnsAtOnce = 16;
+
 // Each orientation is an optional transpose (5 to 8) followed by these flips of
 // the shown picture.
 bool FlipsLeftRight(int orientation) { return orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7; }
@@ -29,7 +33,7 @@ bool OrientedSink::Begin(int newWidth, int newHeight, int bitsPerPixel, const st
   }
   bandRows = static_cast<int>(std::clamp<size_t>(rowBytes == 0 ? 1 : bandBytes / rowBytes, 1, static_cast<size_t>(std::max(height, 1))));
   band.resize(static_cast<size_t>(bandRows) * rowBytes);
-  run.resize(static_cast<size_t>(bandRows) * pixelBytes);
+  runs.resize(static_cast<size_t>(kColumnsAtOnce) * static_cast<size_t>(bandRows) * pixelBytes);
   return target.Begin(height, width, bitsPerPixel, palette);
 }
 
@@ -50,20 +54,43 @@ bool OrientedSink::Row(int y, const uint8_t* pixels) {
   return FlushBand();
 }
 
+namespace {
+
+// Gathers columns `x` to `x + count - 1` of `rows` stored rows into `runs`, one
+// run of `rows` pixels each, last row first when `reversed`. The pixel size is a
+// constant here so each copy is a few moves, not a call.
+template <size_t kPixelBytes>
+void GatherColumns(const uint8_t* band, size_t rowBytes, int rows, int x, int count, bool reversed, uint8_t* runs) {
+  const size_t runBytes = static_cast<size_t>(rows) * kPixelBytes;
+  for (int k = 0; k < rows; ++k) {
+    const uint8_t* pixel = band + static_cast<size_t>(k) * rowBytes + static_cast<size_t>(x) * kPixelBytes;
+    uint8_t* out = runs + static_cast<size_t>(reversed ? rows - 1 - k : k) * kPixelBytes;
+    for (int c = 0; c < count; ++c, pixel += kPixelBytes, out += runBytes) {
+      for (size_t b = 0; b < kPixelBytes; ++b) out[b] = pixel[b];
+    }
+  }
+}
+
+}  // namespace
+
 // Stored row y becomes shown column y, or height-1-y when flipped left-right;
 // stored column x becomes shown row x, or width-1-x when flipped top-bottom.
 bool OrientedSink::FlushBand() {
   const size_t rowBytes = static_cast<size_t>(width) * pixelBytes;
+  const size_t runBytes = static_cast<size_t>(rowsInBand) * pixelBytes;
   const bool reversed = FlipsLeftRight(orientation);
   const int shownX = reversed ? height - bandTop - rowsInBand : bandTop;
-  for (int x = 0; x < width; ++x) {
-    const uint8_t* column = band.data() + static_cast<size_t>(x) * pixelBytes;
-    for (int k = 0; k < rowsInBand; ++k) {
-      const int storedRow = reversed ? rowsInBand - 1 - k : k;
-      std::copy_n(column + static_cast<size_t>(storedRow) * rowBytes, pixelBytes, run.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(k) * pixelBytes));
+  for (int x = 0; x < width; x += kColumnsAtOnce) {
+    const int count = std::min(kColumnsAtOnce, width - x);
+    if (pixelBytes == 3) {
+      GatherColumns<3>(band.data(), rowBytes, rowsInBand, x, count, reversed, runs.data());
+    } else {
+      GatherColumns<1>(band.data(), rowBytes, rowsInBand, x, count, reversed, runs.data());
     }
-    const int shownY = FlipsTopBottom(orientation) ? width - 1 - x : x;
-    if (!target.Run(shownY, shownX, run.data(), rowsInBand)) return false;
+    for (int c = 0; c < count; ++c) {
+      const int shownY = FlipsTopBottom(orientation) ? width - 1 - (x + c) : x + c;
+      if (!target.Run(shownY, shownX, runs.data() + static_cast<size_t>(c) * runBytes, rowsInBand)) return false;
+    }
   }
   rowsInBand = 0;
   return true;

@@ -17,7 +17,7 @@ bool SwapsSides(int orientation);
 // columns on as part of a shown row, so the picture is never held whole.
 class OrientedSink : public RowSink {
  public:
-  static constexpr size_t kBandBytes = 16 << 20;
+  static constexpr size_t kBandBytes = 24 << 20;
 
   OrientedSink(int orientation, RunSink& target, size_t bandBytes = kBandBytes);
 
@@ -37,7 +37,8 @@ class OrientedSink : public RowSink {
   int bandRows = 0;
   int bandTop = 0;
   int rowsInBand = 0;
-  std::vector<uint8_t> run;
+  std::vector<uint8_t> run;   // a mirrored row
+  std::vector<uint8_t> runs;  // gathered columns of the band
 };
 
 }  // namespace quellar

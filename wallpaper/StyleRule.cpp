@@ -14,8 +14,8 @@ int32_t Product32(int64_t a, int64_t b, int64_t c) {
 }  // namespace
 
 std::string WallpaperStyle(char kind, int width, int height, ScreenSize screen) {
-  // PNG and WebP pictures are sized only where they are converted (N machines);
-  // elsewhere they stay 0 x 0 and so get "0".
+  // PNG and WebP pictures are measured only where they are converted (N
+  // machines); elsewhere their size stays 0 x 0, which gives "0".
   if (kind != 'B' && kind != 'D' && kind != 'J' && kind != 'P' && kind != 'W') return "0";
   if (width == screen.width && height == screen.height) return "0";
   // Whole pixels make "side * 1.37 >= screen side" exact in integers.

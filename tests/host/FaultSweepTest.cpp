@@ -103,6 +103,15 @@ const Scenario kScenarios[] = {
      "",
      {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kDesktop, "WallpaperStyle")}},
+    {"new-day run on N with a photo stored sideways", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       m.files.AddFile(kFolder + "s.jpg", EncodeJpeg({.width = 40, .height = 30, .app1Segments = {ExifBlock(6)}}));
+       Record(m, "gone.jpg", "2001-01-01");
+     },
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kDesktop, "WallpaperStyle")}},
     {"uninstall on N of both entries", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);

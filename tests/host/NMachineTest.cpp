@@ -124,6 +124,52 @@ TEST_F(NMachine, PaletteScreensGetThe8BitFileAndAnUnknownDepthCountsAsTrueColour
   }
 }
 
+// The colour of the shown pixel (x, y) of a 24-bit bitmap file.
+Rgb PixelAt(const std::vector<uint8_t>& bmp, int x, int y) {
+  const int width = bmp.at(18) | bmp.at(19) << 8, height = bmp.at(22) | bmp.at(23) << 8;
+  const size_t at = 54 + static_cast<size_t>(height - 1 - y) * ((width * 3 + 3) & ~3) + 3 * x;
+  return {bmp.at(at + 2), bmp.at(at + 1), bmp.at(at)};
+}
+
+TEST_F(NMachine, SidewaysPhotosAreShownUprightAndMeasuredAsShown) {
+  // Stored landscape, 800 x 600, near the screen's shape: stretched if taken as
+  // stored. Turned a quarter it is a portrait, which is not stretched.
+  const JpegPicture stored{.width = 800, .height = 600, .app1Segments = {ExifBlock(6)}};
+  machine.files.AddFile(kFolder + "portrait.jpg", EncodeJpeg(stored));
+  Run();
+  const std::vector<uint8_t> bmp = Converted();
+  ASSERT_EQ(bmp.size(), 54u + 600 * 3 * 800);
+  EXPECT_EQ(bmp[18] | bmp[19] << 8, 600);
+  EXPECT_EQ(bmp[22] | bmp[23] << 8, 800);
+  EXPECT_EQ(Style(), "0");
+  // Turned clockwise: the stored bottom-left corner is shown top-left.
+  const struct {
+    int shownX, shownY, storedX, storedY;
+  } corners[] = {{0, 0, 0, 599}, {599, 0, 0, 0}, {0, 799, 799, 599}, {599, 799, 799, 0}};
+  for (const auto& c : corners) {
+    const Rgb seen = PixelAt(bmp, c.shownX, c.shownY), want = ExpectedColour(stored, c.storedX, c.storedY);
+    EXPECT_NEAR(seen.red, want.red, 8) << c.shownX << "," << c.shownY;
+    EXPECT_NEAR(seen.green, want.green, 8) << c.shownX << "," << c.shownY;
+    EXPECT_NEAR(seen.blue, want.blue, 8) << c.shownX << "," << c.shownY;
+  }
+
+  // The same day: the tag alone gives the size, nothing is converted again.
+  machine.files.Lookup(kConvertedPicture)->bytes = {'k', 'e', 'p', 't'};
+  machine.registry.SetString(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue, "x");
+  Run();
+  EXPECT_EQ(Converted(), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+  EXPECT_EQ(Style(), "0");
+}
+
+TEST_F(NMachine, JfifPicturesAreJpegPictures) {
+  machine.files.AddFile(kFolder + "saved.jfif", EncodeJpeg({800, 600}));
+  Run();
+  EXPECT_EQ(MessageTexts(machine), std::vector<std::string>{texts::kInstalled});
+  EXPECT_EQ(Converted().size(), 54u + 800 * 3 * 600);
+  EXPECT_EQ(Style(), "2");
+  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+}
+
 struct BitmapRun {
   const char* name;
   std::string picture;

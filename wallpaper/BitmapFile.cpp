@@ -117,6 +117,21 @@ void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap)
 
 namespace {
 
+uint64_t PixelOffset(int bitsPerPixel) {
+  return kFileHeaderSize + kInfoHeaderSize + (bitsPerPixel == 8 ? 4 * kPaletteEntries : 0);
+}
+
+}  // namespace
+
+// The file's sizes are 32-bit fields; a larger picture cannot be stored.
+bool FitsBitmapFile(uint64_t width, uint64_t height, int bitsPerPixel) {
+  if (width > UINT32_MAX) return false;
+  const uint64_t stride = (width * static_cast<uint64_t>(bitsPerPixel) / 8 + 3) & ~uint64_t{3};
+  return stride == 0 || height <= (UINT32_MAX - PixelOffset(bitsPerPixel)) / stride;
+}
+
+namespace {
+
 // Writes decoded pixels straight to their places in a bitmap file: the file keeps
 // the bottom row first, so the picture never has to be held whole.
 class BitmapFileWriter : public RunSink {
@@ -129,9 +144,8 @@ class BitmapFileWriter : public RunSink {
     pixelBytes = static_cast<size_t>(bitsPerPixel) / 8;
     stride = (static_cast<size_t>(width) * pixelBytes + 3) & ~size_t{3};
     const bool paletted = bitsPerPixel == 8;
-    pixelOffset = kFileHeaderSize + kInfoHeaderSize + (paletted ? 4 * kPaletteEntries : 0);
-    // The file's sizes are 32-bit fields; a larger picture cannot be stored.
-    if (pixelOffset + static_cast<uint64_t>(stride) * height > UINT32_MAX) throw EOutOfMemory();
+    pixelOffset = PixelOffset(bitsPerPixel);
+    if (!FitsBitmapFile(static_cast<uint64_t>(width), static_cast<uint64_t>(height), bitsPerPixel)) throw EOutOfMemory();
     const uint32_t imageSize = static_cast<uint32_t>(stride * height);
 
     std::vector<uint8_t> header;

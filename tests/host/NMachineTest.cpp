@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PictureFixtures.h"
+#include "PngFixtures.h"
 #include "TestMachine.h"
 #include "app/Program.h"
 #include "app/Texts.h"
@@ -60,6 +61,48 @@ TEST_F(NMachine, SameDayRunsReuseTheConvertedFileAndShowNothing) {
   EXPECT_EQ(Converted(), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
   EXPECT_EQ(Style(), "0");  // still worked out from the decoded picture
   EXPECT_EQ(machine.journal.events, std::vector<std::string>{"wallpaper " + kConvertedPicture});
+}
+
+// Half-transparent orange over a dark blue desktop.
+PngPicture HalfClearPng(int width, int height) {
+  PngPicture picture{.width = width, .height = height, .colour = kRgba};
+  for (int i = 0; i < width * height; ++i) picture.samples.insert(picture.samples.end(), {200, 100, 50, 128});
+  return picture;
+}
+
+TEST_F(NMachine, APngIsConvertedInTrueColourWithItsTransparencyOverTheDesktopColour) {
+  machine.desktop.backgroundColour = 0x204060;
+  machine.screen.bitsPerPixel = 8;
+  machine.files.AddFile(kFolder + "sea.png", EncodePng(HalfClearPng(800, 600)));
+  Run();
+  const std::vector<uint8_t> bmp = Converted();
+  ASSERT_EQ(bmp.size(), 54u + 800 * 3 * 600);
+  EXPECT_EQ(bmp[28], 24);
+  EXPECT_EQ(std::vector<uint8_t>(bmp.begin() + 54, bmp.begin() + 57), (std::vector<uint8_t>{73, 82, 116}));
+  EXPECT_EQ(Style(), "2");  // the size rule on the decoded size
+  EXPECT_EQ(machine.journal.events,
+            (std::vector<std::string>{std::string("message ") + texts::kInstalled, "wallpaper " + kConvertedPicture}));
+}
+
+TEST_F(NMachine, ASameDayRunWithABrokenPngEndsWithItsErrorAndKeepsThePicture) {
+  Register(machine, Kind::N);
+  Bytes png = EncodePng(HalfClearPng(64, 48));
+  machine.files.AddFile(kFolder + "sea.png", png);
+  Run();
+  ASSERT_EQ(Converted().size(), 54u + 64 * 3 * 48);
+  machine.files.Lookup(kConvertedPicture)->bytes = {'k', 'e', 'p', 't'};
+  png[FindChunk(png, "IEND") - 1] ^= 1;  // the pixel data's CRC
+  machine.files.Lookup(kFolder + "sea.png")->bytes = png;
+  machine.shell.messages.clear();
+  machine.shell.quitPosted = false;
+  machine.desktop.wallpapers.clear();
+
+  Run();
+
+  ExpectErrorBoxThenMainWindow(machine, "PNG image is not valid.");
+  EXPECT_EQ(machine.shell.messages.size(), 1u);
+  EXPECT_EQ(Converted(), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+  EXPECT_EQ(machine.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
 }
 
 TEST_F(NMachine, PaletteScreensGetThe8BitFileAndAnUnknownDepthCountsAsTrueColour) {
@@ -195,6 +238,9 @@ TEST_F(NMachine, FailuresEndTheRunBeforeTheStyleAndTheWallpaper) {
          m.files.AddFile(kFolder + "a.jpg", EncodeJpeg({}));
        },
        "Cannot create file \\Microsoft\\Wallpaper1.bmp."},
+      {"broken PNG",
+       [](MemoryPlatform& m) { m.files.AddFile(kFolder + "a.png", Truncated(EncodePng(HalfClearPng(8, 8)), 60)); },
+       "PNG image is not valid."},
       {"disk full",
        [](MemoryPlatform& m) {
          m.files.freeBytes = 100;

@@ -17,8 +17,6 @@ namespace {
 // libjpeg's cap on its working memory, for this decoder too. The file's bytes
 // count towards it: libwebp reads the data from memory.
 constexpr uint64_t kMaxDecoderMemory = uint64_t{1} << 30;
-// The check's picture is an eighth of each side: every byte is still decoded.
-constexpr int kCheckScale = 8;
 
 std::vector<uint8_t> ReadWhole(FileSystem& files, const std::string& path) {
   std::unique_ptr<InputFile> file = files.OpenRead(path);
@@ -82,8 +80,8 @@ bool SendRows(const uint8_t* pixels, int width, int height, int bytesPerPixel, R
 }
 
 // A still picture, as dwebp decodes it: default options, alpha kept only where
-// the file has it. The check decodes the same data in the same colour space at
-// an eighth of the size, without the loop filter, so it fails where this would.
+// the file has it. The check decodes the same data in the same colour space,
+// without the loop filter, so it fails where this would.
 bool DecodeStill(const std::vector<uint8_t>& data, const WebPBitstreamFeatures& features, Pass pass,
                  Rgb24 background, RowSink* sink) {
   WebPDecoderConfig config;
@@ -91,13 +89,14 @@ bool DecodeStill(const std::vector<uint8_t>& data, const WebPBitstreamFeatures& 
   const int bytesPerPixel = features.has_alpha ? 4 : 3;
   int width = features.width, height = features.height;
   if (pass == Pass::Check) {
-    width = (width + kCheckScale - 1) / kCheckScale;
-    height = (height + kCheckScale - 1) / kCheckScale;
-    config.options.use_scaling = 1;
-    config.options.scaled_width = width;
-    config.options.scaled_height = height;
+    // Rows are decoded down to the last one cropped, so cropping to the
+    // bottom-right pixel still reads every byte; only the output is left out.
+    config.options.use_cropping = 1;
+    config.options.crop_left = width - 1;
+    config.options.crop_top = height - 1;
+    config.options.crop_width = width = 1;
+    config.options.crop_height = height = 1;
     config.options.bypass_filtering = 1;
-    config.options.no_fancy_upsampling = 1;
   }
   const size_t stride = static_cast<size_t>(width) * bytesPerPixel;
   const size_t size = stride * static_cast<size_t>(height);

@@ -1,4 +1,4 @@
-"""Real picture files for the cases: 24-bit BMPs written here, JPEGs by ImageMagick."""
+"""Real picture files for the cases: 24-bit BMPs written here, JPEGs by ImageMagick, WebPs by cwebp."""
 
 import os
 import struct
@@ -40,6 +40,19 @@ def write_jpeg(path, width, height, colour=(40, 120, 200)):
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
+def write_webp(path, width, height, colour=(40, 120, 200)):
+    """A lossy WebP with alpha (cwebp): the varied pattern of write_bmp, transparent at
+    the left edge and opaque at the right."""
+    with tempfile.TemporaryDirectory() as scratch:
+        source = os.path.join(scratch, 'source.bmp')
+        with_alpha = os.path.join(scratch, 'source.png')
+        write_bmp(source, width, height, colour, varied=True)
+        subprocess.run(['convert', source, '-alpha', 'set', '-channel', 'A', '-fx', 'i/(w-1)', '+channel',
+                        'PNG32:' + with_alpha], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        subprocess.run(['cwebp', '-quiet', '-q', '80', with_alpha, '-o', path], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
 def write_picture(path, width=64, height=48, colour=None):
     """A real picture of the kind its extension names."""
     extension = os.path.splitext(path)[1].lower()
@@ -48,5 +61,7 @@ def write_picture(path, width=64, height=48, colour=None):
         write_bmp(path, width, height, **options)
     elif extension in ('.jpg', '.jpe', '.jpeg'):
         write_jpeg(path, width, height, **options)
+    elif extension == '.webp':
+        write_webp(path, width, height, **options)
     else:
         raise ValueError('no factory for ' + path)

@@ -97,6 +97,9 @@ bool DecodeStill(const std::vector<uint8_t>& data, const WebPBitstreamFeatures& 
     config.options.crop_width = width = 1;
     config.options.crop_height = height = 1;
     config.options.bypass_filtering = 1;
+  } else {
+    // The loop filter runs beside the decoding; the pixels are the same.
+    config.options.use_threads = 1;
   }
   const size_t stride = static_cast<size_t>(width) * bytesPerPixel;
   const size_t size = stride * static_cast<size_t>(height);

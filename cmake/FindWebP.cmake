@@ -1,12 +1,13 @@
 # libwebp's decoder and its demuxer (for the animation decoder), as the
 # imported targets WebP::webp and WebP::webpdemux; where there is one (the
-# host's, for the tests' fixtures), the muxer as WebP::webpmux. The Windows build finds the
-# static libraries from scripts/setup (CMAKE_PREFIX_PATH), the host Debian's,
-# which ship no CMake package of their own.
+# host's, for the tests' fixtures), the muxer as WebP::webpmux. The Windows
+# build finds the static libraries from scripts/setup (CMAKE_PREFIX_PATH), the
+# host Debian's, which ship no CMake package of their own.
 find_path(WebP_INCLUDE_DIR webp/decode.h)
-find_library(WebP_LIBRARY webp)
-find_library(WebP_DEMUX_LIBRARY webpdemux)
-find_library(WebP_MUX_LIBRARY webpmux)
+# vcpkg names them with the lib prefix on MSVC too.
+find_library(WebP_LIBRARY NAMES webp libwebp)
+find_library(WebP_DEMUX_LIBRARY NAMES webpdemux libwebpdemux)
+find_library(WebP_MUX_LIBRARY NAMES webpmux libwebpmux)
 
 include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(WebP REQUIRED_VARS WebP_LIBRARY WebP_DEMUX_LIBRARY WebP_INCLUDE_DIR)

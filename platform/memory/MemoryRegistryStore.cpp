@@ -39,7 +39,7 @@ class MemoryRegistryStore::OpenKey : public RegistryKey {
     if (!writable || store.Refused("set " + id + "\\" + name) || store.refusedWrites.count(Folded(name))) {
       return RegistryStatus::AccessDenied;
     }
-    if (store.failedWrites.count(Folded(name))) return RegistryStatus::Failed;
+    if (store.failedWrites.count(id + "\\" + Folded(name))) return RegistryStatus::Failed;
     key->values[Folded(name)] = {name, RegistryValue{type, data}};
     return RegistryStatus::Ok;
   }
@@ -53,7 +53,7 @@ class MemoryRegistryStore::OpenKey : public RegistryKey {
     auto it = key->values.find(Folded(name));
     if (it == key->values.end()) return RegistryStatus::NotFound;
     if (refused || store.refusedDeletes.count(Folded(name))) return RegistryStatus::AccessDenied;
-    if (store.failedDeletes.count(Folded(name))) return RegistryStatus::Failed;
+    if (store.failedDeletes.count(id + "\\" + Folded(name))) return RegistryStatus::Failed;
     key->values.erase(it);
     return RegistryStatus::Ok;
   }

@@ -38,11 +38,14 @@ class MemoryRegistryStore : public RegistryStore {
   // Faults.
   void DenyFullAccess(RegistryRoot root, const std::string& path);
   void RefuseWrite(const std::string& valueName) { refusedWrites.insert(Folded(valueName)); }
-  // A write that fails for another reason than access (Failed).
-  void FailWrite(const std::string& valueName) { failedWrites.insert(Folded(valueName)); }
   void RefuseDelete(const std::string& valueName) { refusedDeletes.insert(Folded(valueName)); }
-  // A delete that fails for another reason than access (Failed).
-  void FailDelete(const std::string& valueName) { failedDeletes.insert(Folded(valueName)); }
+  // A write or delete of the value in that key that fails for another reason than access (Failed).
+  void FailWrite(RegistryRoot root, const std::string& path, const std::string& valueName) {
+    failedWrites.insert(KeyId(root, path) + "\\" + Folded(valueName));
+  }
+  void FailDelete(RegistryRoot root, const std::string& path, const std::string& valueName) {
+    failedDeletes.insert(KeyId(root, path) + "\\" + Folded(valueName));
+  }
   void FailRead(const std::string& valueName) { failedReads.insert(Folded(valueName)); }
 
   // Every write and delete the program asks for, in order, with the key in lower
@@ -71,7 +74,8 @@ class MemoryRegistryStore : public RegistryStore {
   static std::string KeyId(RegistryRoot root, const std::string& path);
 
   std::map<std::string, Key> keys;  // KeyId -> key
-  std::set<std::string> refusedWrites, failedWrites, refusedDeletes, failedDeletes, failedReads;
+  std::set<std::string> refusedWrites, refusedDeletes, failedReads;
+  std::set<std::string> failedWrites, failedDeletes;  // KeyId\folded name
 };
 
 }  // namespace quellar

@@ -153,8 +153,8 @@ TEST_F(RegistryAccessor, ErrorsCarryTheStoresStatus) {
 
   registry.SetRootKey(kHkcu);
   store.SetString(kHkcu, kKey, "Quellar", "x");
-  store.FailWrite("Quellar");
-  store.FailDelete("Quellar");
+  store.FailWrite(kHkcu, kKey, "Quellar");
+  store.FailDelete(kHkcu, kKey, "Quellar");
   ASSERT_TRUE(registry.OpenKey(kKey, false));
   EXPECT_EQ(StatusOf([&] { registry.WriteString("Quellar", "y"); }), RegistryStatus::Failed);
   EXPECT_EQ(StatusOf([&] { registry.DeleteValue("Quellar"); }), RegistryStatus::Failed);

@@ -312,11 +312,12 @@ const Failure kFailures[] = {
      "Failed to delete 'LastDate'", kQuotedExe},
     // Only a refusal falls back to the user's own entry; any other failure is shown.
     {"machine-wide write failing for another reason", Kind::N, true, Entry::None,
-     [](MemoryPlatform& m) { m.registry.FailWrite("Quellar"); }, "Failed to set data for 'Quellar'", kNoEntry},
+     [](MemoryPlatform& m) { m.registry.FailWrite(kHklm, layout::kRunKey, "Quellar"); },
+     "Failed to set data for 'Quellar'", kNoEntry},
     {"another copy's per-user entry failing to go for another reason", Kind::N, true, Entry::None,
      [](MemoryPlatform& m) {
        m.registry.SetString(kHkcu, layout::kRunKey, layout::kAutostartValue, "\"C:\\Elsewhere\\Quellar.exe\"");
-       m.registry.FailDelete("Quellar");
+       m.registry.FailDelete(kHkcu, layout::kRunKey, "Quellar");
      },
      "Failed to delete 'Quellar'", kQuotedExe},
 };

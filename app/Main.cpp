@@ -63,7 +63,11 @@ void TMainForm::FormCreate() {
   ListPictures();
   if (FileListBox1.Count() == 0) {
     Uninstall();
-  } else if (Register()) {
+    Finish();
+    return;
+  }
+  if (machine == MachineKind::N) TakeConvertedPictureFolder();
+  if (Register()) {
     ChooseDailyPicture();
     DerivePictureKind();
     LoadPicture();
@@ -94,6 +98,7 @@ bool TMainForm::ConsumeDeferredApply() {
     FileListBox1.SetMask(kNMachinePictures);
     return false;
   }
+  registry->SetRootKey(RegistryRoot::LocalMachine);
   registry->OpenKey(layout::kRunKey, false);
   if (!registry->ValueExists(layout::kDeferredApplyValue)) {
     registry->CloseKey();
@@ -105,10 +110,14 @@ bool TMainForm::ConsumeDeferredApply() {
 }
 
 // Before anything is written or deleted: a run that cannot spell its own folder
-// must not register, uninstall or say there are no pictures.
+// must not register, uninstall or say there are no pictures; nor may one that
+// has no path of its own, which would look for pictures in the current folder.
 void TMainForm::TakeExePath() {
-  const ModulePath module = platform.process.ModuleFileName();
-  if (!module.exact) throw EFolderNameError(ExtractFilePath(module.path, platform.locale));
+  const CodePagePath module = platform.process.ModuleFileName();
+  if (module.form == CodePagePath::Form::Unknown) throw EModuleNameError();
+  if (module.form != CodePagePath::Form::Usable) {
+    throw EFolderNameError(ExtractFilePath(module.path, platform.locale), module.form == CodePagePath::Form::TooLong);
+  }
   exePath = module.path;
   programFolder = ExtractFilePath(exePath, platform.locale);
 }
@@ -116,14 +125,36 @@ void TMainForm::TakeExePath() {
 void TMainForm::ListPictures() {
   HandleNeeded();
   FileListBox1.SetDirectory(programFolder);
-  runKey = machine == MachineKind::V ? layout::kRunServicesKey : layout::kRunKey;
+  if (machine == MachineKind::V) {
+    autostartPlaces = {{RegistryRoot::LocalMachine, layout::kRunServicesKey, false}};
+  } else {
+    // The user's own Run key may be missing on a new profile; the machine's
+    // missing counts as refused, as for a start that may not write there.
+    autostartPlaces = {{RegistryRoot::LocalMachine, layout::kRunKey, false},
+                       {RegistryRoot::CurrentUser, layout::kRunKey, true}};
+  }
+}
+
+// Read as the program's own folder is: a profile folder the code page cannot
+// spell would otherwise give a path with "?" that no file can be created in.
+// Before anything is written, so a run that cannot use it changes nothing.
+void TMainForm::TakeConvertedPictureFolder() {
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kShellFoldersKey, false);
+  const CodePagePath folder = registry->ReadPath(layout::kLocalAppDataValue);
+  registry->CloseKey();
+  if (folder.form != CodePagePath::Form::Usable) {
+    throw EFolderNameError(folder.path + "\\", folder.form == CodePagePath::Form::TooLong);
+  }
+  convertedPicturePath = folder.path + "\\Microsoft\\" + kConvertedPictureName;
 }
 
 void TMainForm::Uninstall() {
-  bool removed = RemoveAutostartEntry(runKey);
-  if (machine == MachineKind::N) {
-    registry->SetRootKey(RegistryRoot::CurrentUser);
-    removed = RemoveAutostartEntry(layout::kRunKey) || removed;
+  // The user's own entry first: a standard user, refused the administrator's
+  // entry, still loses their own.
+  bool removed = false;
+  for (auto place = autostartPlaces.rbegin(); place != autostartPlaces.rend(); ++place) {
+    removed = RemoveAutostartEntry(*place) || removed;
   }
   application.MessageBox(removed ? texts::kUninstalled : texts::kCannotInstall, texts::kTitle, kMbOk);
 
@@ -134,8 +165,9 @@ void TMainForm::Uninstall() {
   registry->CloseKey();
 }
 
-bool TMainForm::RemoveAutostartEntry(const std::string& key) {
-  registry->OpenKey(key, false);
+bool TMainForm::RemoveAutostartEntry(const AutostartPlace& place) {
+  registry->SetRootKey(place.root);
+  registry->OpenKey(place.key, false);
   const bool present = registry->ValueExists(layout::kAutostartValue);
   // A refused delete raises: a standard user cannot remove an administrator's
   // entry and must not be told it is gone.
@@ -144,43 +176,58 @@ bool TMainForm::RemoveAutostartEntry(const std::string& key) {
   return present;
 }
 
-bool TMainForm::EntryHolds(const std::string& key, const std::string& command) {
-  registry->OpenKey(key, false);
-  const bool holds = registry->ReadString(layout::kAutostartValue) == command;
+std::string TMainForm::ReadAutostartEntry(const AutostartPlace& place) {
+  registry->SetRootKey(place.root);
+  registry->OpenKey(place.key, false);
+  const std::string entry = registry->ReadString(layout::kAutostartValue);
   registry->CloseKey();
-  return holds;
-}
-
-bool TMainForm::AutostartEntryHolds(const std::string& command) {
-  if (EntryHolds(runKey, command)) return true;
-  if (machine == MachineKind::V) return false;
-  registry->SetRootKey(RegistryRoot::CurrentUser);
-  return EntryHolds(layout::kRunKey, command);
+  return entry;
 }
 
 void TMainForm::WriteAutostartEntry(const std::string& command) {
-  registry->SetRootKey(RegistryRoot::LocalMachine);
-  registry->OpenKey(runKey, false);
-  try {
-    registry->WriteString(layout::kAutostartValue, command);
-    registry->CloseKey();
-    return;
-  } catch (const ERegistryException&) {
-    // A start that is not elevated may not write below HKEY_LOCAL_MACHINE; on
-    // N machines logon also runs the user's own entry, which every user may write.
-    if (machine == MachineKind::V) throw;
+  size_t written = 0;
+  for (;; ++written) {
+    const AutostartPlace& place = autostartPlaces[written];
+    registry->SetRootKey(place.root);
+    registry->OpenKey(place.key, place.createKey);
+    try {
+      registry->WriteString(layout::kAutostartValue, command);
+      registry->CloseKey();
+      break;
+    } catch (const ERegistryException& error) {
+      registry->CloseKey();
+      // A start that is not elevated may not write below HKEY_LOCAL_MACHINE; on
+      // N machines logon also runs the user's own entry, which every user may
+      // write. Any other failure is a fault to show, not to work around.
+      const bool refused =
+          error.Status() == RegistryStatus::AccessDenied || error.Status() == RegistryStatus::NotFound;
+      if (!refused || written + 1 == autostartPlaces.size()) throw;
+    }
   }
-  registry->SetRootKey(RegistryRoot::CurrentUser);
-  registry->OpenKey(layout::kRunKey, true);
-  registry->WriteString(layout::kAutostartValue, command);
-  registry->CloseKey();
+  // One logon run per user: another copy's entry elsewhere (a per-user install
+  // from another folder, an old machine-wide one) would start a second program
+  // that races this one for Wallpaper1.bmp. Where its delete is refused (an
+  // administrator's entry, for a standard user) it stays.
+  for (size_t other = 0; other < autostartPlaces.size(); ++other) {
+    if (other == written) continue;
+    const std::string entry = ReadAutostartEntry(autostartPlaces[other]);
+    if (entry.empty() || entry == command) continue;
+    try {
+      RemoveAutostartEntry(autostartPlaces[other]);
+    } catch (const ERegistryException& error) {
+      if (error.Status() != RegistryStatus::AccessDenied) throw;
+    }
+  }
 }
 
 bool TMainForm::Register() {
   // The entry is a command line run at every logon: quoted, so that a path with
-  // blanks cannot start C:\Program.exe or the like instead.
+  // blanks cannot start C:\Program.exe or the like instead. Any place counts.
   const std::string autostartCommand = Quoted(exePath);
-  registered = AutostartEntryHolds(autostartCommand);
+  registered = false;
+  for (const AutostartPlace& place : autostartPlaces) {
+    registered = registered || ReadAutostartEntry(place) == autostartCommand;
+  }
   if (!registered) WriteAutostartEntry(autostartCommand);
 
   registry->SetRootKey(RegistryRoot::CurrentUser);
@@ -206,20 +253,20 @@ bool TMainForm::Register() {
 }
 
 void TMainForm::ChooseDailyPicture() {
-  const std::string today = platform.clock.TodayShortDate();
-  registry->OpenKey(layout::kGeneralKey, true);
+  today = platform.clock.TodayShortDate();
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kGeneralKey, false);
   picturePath = registry->ReadString(layout::kLastWallpaperValue);
   const bool keep = platform.files.FileExists(picturePath) &&
                     ExtractFileName(exePath, platform.locale).size() <= kMaxKeepingNameBytes &&
                     registry->ReadString(layout::kLastDateValue) == today;
+  registry->CloseKey();
   pictureChanged = !keep;
   if (pictureChanged) {
     platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
     picturePath = programFolder + PickPictureName(FileListBox1.Items(), programFolder, picturePath, platform.random);
-    registry->WriteString(layout::kLastWallpaperValue, picturePath);
-    registry->WriteString(layout::kLastDateValue, today);
   }
-  registry->CloseKey();
+  chosenPath = picturePath;
 }
 
 void TMainForm::DerivePictureKind() {
@@ -252,25 +299,34 @@ void TMainForm::LoadPicture() {
   CheckPicture(platform.files, std::move(source), machine == MachineKind::N ? Turn::Upright : Turn::AsStored, *bitmap);
 }
 
+// Only after the picture is renamed, checked and converted: a run that fails
+// before leaves the old record, and the next run chooses and converts again
+// instead of keeping a choice whose Wallpaper1.bmp was never written.
+void TMainForm::RecordChoice() {
+  if (!pictureChanged) return;
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kGeneralKey, true);
+  registry->WriteString(layout::kLastWallpaperValue, chosenPath);
+  registry->WriteString(layout::kLastDateValue, today);
+  registry->CloseKey();
+}
+
 void TMainForm::ApplyOnNMachine() {
   const bool converted = ConvertedFormat(kindText, machine).has_value();
-  if (converted) {
-    registry->OpenKey(layout::kShellFoldersKey, false);
-    const std::string folder = registry->ReadString(layout::kLocalAppDataValue) + "\\Microsoft\\";
-    registry->CloseKey();
-    picturePath = folder + kConvertedPictureName;
-  }
+  if (converted) picturePath = convertedPicturePath;
   if (kindText == "B" || kindText == "D") {
     LoadBitmapSize(platform.files, picturePath, *bitmap);
   } else if (converted && pictureChanged) {
     SaveBitmapFile(platform.files, picturePath, *bitmap);
   }
+  RecordChoice();
   WriteWallpaperStyle();
   if (!registered) application.MessageBox(texts::kInstalled, texts::kTitle, kMbOk);
   platform.desktop.SetSessionWallpaper(picturePath);
 }
 
 void TMainForm::ApplyOnVMachine() {
+  RecordChoice();
   if (kindText == "B" || kindText == "D") {
     registry->OpenKey(layout::kExplorerKey, true);
     registry->WriteBinaryData(layout::kShellStateValue, ShellStateRecord(false));
@@ -313,7 +369,8 @@ void TMainForm::ApplyDeferred() {
 void TMainForm::WriteWallpaperStyle() {
   const bool ownKey = kindText.size() == 1;
   if (ownKey) registry->OpenKey(layout::kDesktopKey, true);
-  const char kind = kindText.empty() ? '\0' : kindText[0];
+  // Every converted picture is styled by its decoded size, as a JPEG one is.
+  const char kind = ConvertedFormat(kindText, machine) ? 'J' : kindText.empty() ? '\0' : kindText[0];
   registry->WriteString(layout::kWallpaperStyleValue,
                         WallpaperStyle(kind, bitmap->Width(), bitmap->Height(), platform.screen.Size()));
   if (ownKey) registry->CloseKey();

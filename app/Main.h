@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/FileListBox.h"
 #include "platform/Platform.h"
@@ -11,6 +12,13 @@ namespace quellar {
 class TApplication;
 class TBitmap;
 class TRegistry;
+
+// A registry key whose "Quellar" value logon runs start.
+struct AutostartPlace {
+  RegistryRoot root;
+  const char* key;
+  bool createKey;  // the key is made when missing, rather than taken as refused
+};
 
 // The main window. Its creation handler is the whole job of a run.
 class TMainForm {
@@ -25,27 +33,30 @@ class TMainForm {
   TFileListBox FileListBox1;
 
  private:
-  // exePath and programFolder; raises when the code page cannot hold them.
+  // exePath and programFolder; raises when the code page's calls cannot use them.
   void TakeExePath();
   void DetectMachineKind();
   // True when this is the deferred-apply run.
   bool ConsumeDeferredApply();
   void ListPictures();
+  // Where Wallpaper1.bmp goes (N machines); raises when the code page's calls cannot use it.
+  void TakeConvertedPictureFolder();
   void Uninstall();
-  // Deletes "Quellar" under `key` below the current root; true when it was there.
-  bool RemoveAutostartEntry(const std::string& key);
-  // True when "Quellar" under `key` below the current root holds `command`.
-  bool EntryHolds(const std::string& key, const std::string& command);
-  // True when an entry that logon runs holds `command`: the machine-wide one, or
-  // on N machines the user's own.
-  bool AutostartEntryHolds(const std::string& command);
-  // Machine-wide; on N machines the user's own entry where that is refused.
+  // "Quellar" at `place`; empty when it or its key is missing.
+  std::string ReadAutostartEntry(const AutostartPlace& place);
+  // Deletes "Quellar" at `place`; true when it was there. A refused delete raises.
+  bool RemoveAutostartEntry(const AutostartPlace& place);
+  // Into the first place that does not refuse it, then removes another copy's
+  // entry from the other places where that is allowed.
   void WriteAutostartEntry(const std::string& command);
   // True when the run goes on to choose and apply a picture.
   bool Register();
+  // Decides today's picture; RecordChoice writes it down.
   void ChooseDailyPicture();
   void DerivePictureKind();
   void LoadPicture();
+  // Writes a new choice into the record, once the run's file work is done.
+  void RecordChoice();
   void ApplyOnNMachine();
   void ApplyOnVMachine();
   void ApplyDeferred();
@@ -65,9 +76,13 @@ class TMainForm {
   MachineKind machine = MachineKind::N;
   std::string exePath;
   std::string programFolder;
-  std::string runKey;
+  std::string convertedPicturePath;
+  // Machine-wide first, then on N machines the user's own.
+  std::vector<AutostartPlace> autostartPlaces;
   bool registered = false;
   bool pictureChanged = false;
+  std::string today;
+  std::string chosenPath;  // as recorded: before any ".jpe" rename
   std::string picturePath;
   std::string kindText;
 };

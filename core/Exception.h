@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/RegistryStore.h"
+
 namespace quellar {
 
 // The program's errors: each carries the exact text the error box shows.
@@ -11,9 +13,16 @@ class Exception : public std::runtime_error {
   std::string Message() const { return what(); }
 };
 
+// Carries the store's status, so that a caller can tell a refusal (AccessDenied,
+// or NotFound for a key that is not there) from any other failure.
 class ERegistryException : public Exception {
  public:
-  using Exception::Exception;
+  explicit ERegistryException(const std::string& message, RegistryStatus status = RegistryStatus::Failed)
+      : Exception(message), status(status) {}
+  RegistryStatus Status() const { return status; }
+
+ private:
+  RegistryStatus status;
 };
 
 // A file that cannot be opened ("Cannot open file %s") or created ("Cannot create file %s").
@@ -27,12 +36,20 @@ class EFCreateError : public Exception {
   explicit EFCreateError(const std::string& path) : Exception("Cannot create file " + path) {}
 };
 
-// The program's folder has a name that the code page cannot hold, not even in
-// short form; `folder` is the system's lossy form of it.
+// A folder the program needs (its own, or the converted picture's) has a name
+// that the code page cannot hold, or one too long for the code page's calls,
+// not even in short form; `folder` is the system's lossy form of it.
 class EFolderNameError : public Exception {
  public:
-  explicit EFolderNameError(const std::string& folder)
-      : Exception("Cannot use folder " + folder + " because the system code page cannot hold its name") {}
+  EFolderNameError(const std::string& folder, bool tooLong)
+      : Exception("Cannot use folder " + folder +
+                  (tooLong ? " because its path is too long" : " because the system code page cannot hold its name")) {}
+};
+
+// The system gave the program no path of its own file.
+class EModuleNameError : public Exception {
+ public:
+  EModuleNameError() : Exception("Cannot find the program's own folder") {}
 };
 
 // A file shorter than its headers or the data they declare.

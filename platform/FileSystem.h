@@ -16,6 +16,13 @@ enum FileAttribute : uint32_t {
   kAttrDirectory = 0x10,
 };
 
+// How a move goes, numbered as Windows numbers MoveFileEx's flags.
+enum MoveFlag : uint32_t {
+  kMoveReplaceExisting = 0x1,
+  kMoveCopyAllowed = 0x2,
+  kMoveWriteThrough = 0x8,
+};
+
 struct DirectoryEntry {
   std::string name;  // the long name, or the short one standing in for it (see Find)
   uint32_t attributes = 0;
@@ -63,9 +70,10 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
   // Creates or truncates; null when that is refused (missing folder, read-only, locked).
   virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
-  // Moves `from` over `to`, replacing it, and returns once the move is on the disk;
-  // false when refused (read-only or locked target).
-  virtual bool Replace(const std::string& from, const std::string& to) = 0;
+  // Moves `from` to `to` as MoveFileEx does with `flags` (MoveFlag bits): over an
+  // existing `to` only with kMoveReplaceExisting, and on the disk when it returns
+  // only with kMoveWriteThrough. False when refused (read-only or locked target).
+  virtual bool Move(const std::string& from, const std::string& to, uint32_t flags) = 0;
   virtual bool Delete(const std::string& path) = 0;
 };
 

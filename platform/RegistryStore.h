@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePagePath.h"
+
 namespace quellar {
 
 enum class RegistryRoot { CurrentUser, LocalMachine };
@@ -31,6 +33,12 @@ class RegistryKey {
   // NotFound when the value cannot be sized (missing); Failed when sizing worked
   // but the data read did not. `value` is not touched unless Ok.
   virtual RegistryStatus Query(const std::string& name, RegistryValue& value) = 0;
+  // The string value `name` (up to its first NUL) taken as the full path of a
+  // folder or file, in the form the code page's calls can open (see
+  // CodePagePath): where the code page cannot hold the stored text, Query gives
+  // only its lossy form. NotFound for a missing value; `path` is not touched
+  // unless Ok.
+  virtual RegistryStatus QueryPath(const std::string& name, CodePagePath& path) = 0;
   virtual RegistryStatus Set(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) = 0;
   // NotFound for a missing value; AccessDenied or Failed when the store refuses.
   virtual RegistryStatus Delete(const std::string& name) = 0;

@@ -21,16 +21,29 @@ bool TRegistry::OpenKey(const std::string& path, bool canCreate) {
   if (status == RegistryStatus::AccessDenied) {
     status = store.Open(root, path, RegistryAccess::ReadOnly, key);
   }
+  openStatus = status;
   if (status != RegistryStatus::Ok) return false;
   currentKey = std::move(key);
   return true;
 }
 
-void TRegistry::CloseKey() { currentKey.reset(); }
+void TRegistry::CloseKey() {
+  currentKey.reset();
+  openStatus = RegistryStatus::Failed;
+}
 
 bool TRegistry::ValueExists(const std::string& name) {
   RegistryValue value;
   return currentKey && currentKey->Query(name, value) == RegistryStatus::Ok;
+}
+
+CodePagePath TRegistry::ReadPath(const std::string& name) {
+  if (ReadString(name).empty()) return CodePagePath{};
+  CodePagePath path;
+  if (currentKey->QueryPath(name, path) != RegistryStatus::Ok) {
+    throw ERegistryException("Failed to get data for '" + name + "'");
+  }
+  return path;
 }
 
 std::string TRegistry::ReadString(const std::string& name) {
@@ -70,13 +83,12 @@ void TRegistry::DeleteValue(const std::string& name) {
   if (status == RegistryStatus::Ok || status == RegistryStatus::NotFound) return;
   // Passing over a refused delete would let an uninstall report success while
   // the autostart entry stays.
-  if (ValueExists(name)) throw ERegistryException("Failed to delete '" + name + "'");
+  if (ValueExists(name)) throw ERegistryException("Failed to delete '" + name + "'", status);
 }
 
 void TRegistry::Write(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) {
-  if (!currentKey || currentKey->Set(name, type, data) != RegistryStatus::Ok) {
-    throw ERegistryException("Failed to set data for '" + name + "'");
-  }
+  const RegistryStatus status = currentKey ? currentKey->Set(name, type, data) : openStatus;
+  if (status != RegistryStatus::Ok) throw ERegistryException("Failed to set data for '" + name + "'", status);
 }
 
 }  // namespace quellar

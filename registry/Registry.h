@@ -9,7 +9,8 @@
 namespace quellar {
 
 // The registry accessor: a root and at most one open key. Writes, refused deletes
-// and unreadable values raise ERegistryException; everything else is quiet.
+// and unreadable values raise ERegistryException, with the store's status (for a
+// write without an open key, that of the failed OpenKey); everything else is quiet.
 class TRegistry {
  public:
   explicit TRegistry(RegistryStore& store);
@@ -25,6 +26,9 @@ class TRegistry {
   bool ValueExists(const std::string& name);
   // Text up to the first NUL; empty for a missing or empty value or no open key.
   std::string ReadString(const std::string& name);
+  // The same text taken as a full path, in the form the code page's calls can
+  // open (see CodePagePath); an empty Usable path where ReadString gives "".
+  CodePagePath ReadPath(const std::string& name);
   void WriteString(const std::string& name, const std::string& text);
   void WriteInteger(const std::string& name, int32_t value);
   void WriteBinaryData(const std::string& name, const std::vector<uint8_t>& data);
@@ -37,6 +41,8 @@ class TRegistry {
   RegistryStore& store;
   RegistryRoot root = RegistryRoot::CurrentUser;
   std::unique_ptr<RegistryKey> currentKey;
+  // Why no key is open: the last OpenKey's status, Failed before any.
+  RegistryStatus openStatus = RegistryStatus::Failed;
 };
 
 }  // namespace quellar

@@ -221,7 +221,8 @@ void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& b
     files.Delete(temporary);
     throw EWriteError();
   }
-  if (!files.Replace(temporary, path)) {
+  // Write-through: the move is on the disk when it returns, after the flushed data.
+  if (!files.Move(temporary, path, kMoveReplaceExisting | kMoveCopyAllowed | kMoveWriteThrough)) {
     files.Delete(temporary);
     throw EFCreateError(path);
   }

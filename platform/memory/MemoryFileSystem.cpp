@@ -92,15 +92,23 @@ std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {
   return std::make_unique<Writer>(*this, full);
 }
 
-bool MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
-  if (Refused("replace", to)) return false;
+bool MemoryFileSystem::Move(const std::string& from, const std::string& to, uint32_t flags) {
+  if (Refused("move", to)) return false;
   File* source = Lookup(from);
   if (!source || source->locked || !Writable(to)) return false;
+  if (Exists(to) && !(flags & kMoveReplaceExisting)) return false;
+  UnsyncedMove undo{*source, std::nullopt, Folded(LongPath(to))};
+  if (const File* replaced = Get(to)) undo.replaced = *replaced;
   File moved = *source;
   entries.erase(Folded(LongPath(from)));
   moved.path = LongPath(to);
   moved.shortName.clear();
   entries[Folded(moved.path)] = moved;
+  if (flags & kMoveWriteThrough) {
+    unsyncedMoves.clear();
+  } else {
+    unsyncedMoves.push_back(std::move(undo));
+  }
   return true;
 }
 
@@ -121,6 +129,12 @@ std::vector<std::string> MemoryFileSystem::FilesIn(const std::string& folder) co
 }
 
 void MemoryFileSystem::PowerCut() {
+  for (auto undo = unsyncedMoves.rbegin(); undo != unsyncedMoves.rend(); ++undo) {
+    entries.erase(undo->to);
+    if (undo->replaced) entries[undo->to] = *undo->replaced;
+    entries[Folded(undo->moved.path)] = undo->moved;
+  }
+  unsyncedMoves.clear();
   for (auto& [key, file] : entries) file.bytes = file.durableBytes;
 }
 

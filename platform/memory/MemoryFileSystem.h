@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ class MemoryFileSystem : public FileSystem {
   bool Rename(const std::string& from, const std::string& to) override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
-  bool Replace(const std::string& from, const std::string& to) override;
+  bool Move(const std::string& from, const std::string& to, uint32_t flags) override;
   bool Delete(const std::string& path) override;
 
   // Test set-up and inspection; paths are full paths.
@@ -44,7 +45,9 @@ class MemoryFileSystem : public FileSystem {
   const File* Get(const std::string& path) const;
   const std::string& CurrentDirectory() const { return currentDirectory; }
   std::vector<std::string> FilesIn(const std::string& folder) const;  // names
-  // Every file falls back to what was flushed; moves are on the disk when they return.
+  // Every file falls back to what was flushed, and every move made without
+  // kMoveWriteThrough since the last one made with it is undone (a move with it
+  // brings the moves before it to the disk too, as the file system's log does).
   void PowerCut();
 
   // Faults: a locked file cannot be opened, created, replaced, renamed or deleted; writes
@@ -52,7 +55,8 @@ class MemoryFileSystem : public FileSystem {
   void Lock(const std::string& path) { Lookup(path)->locked = true; }
   File* Lookup(const std::string& path);
   uint64_t freeBytes = UINT64_MAX;
-  // Every open, create, write, flush, replace, delete and rename, in order ("write C:\\a.bmp").
+  // Every open, create, write, flush, move, delete and rename, in order ("write C:\\a.bmp";
+  // a move names its target).
   std::vector<std::string> operations;
   // Refuses the operation with this index in `operations`.
   int refusedOperation = -1;
@@ -77,6 +81,13 @@ class MemoryFileSystem : public FileSystem {
   static std::string NameOf(const std::string& path);
 
   std::map<std::string, File> entries;  // folded full path -> entry (folders too)
+  // A move not yet on the disk: the file as it was before, and what it replaced.
+  struct UnsyncedMove {
+    File moved;
+    std::optional<File> replaced;
+    std::string to;  // folded full path
+  };
+  std::vector<UnsyncedMove> unsyncedMoves;
   std::string currentDirectory = "C:\\";
 };
 

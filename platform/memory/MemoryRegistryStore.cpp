@@ -16,12 +16,30 @@ class MemoryRegistryStore::OpenKey : public RegistryKey {
     return RegistryStatus::Ok;
   }
 
+  RegistryStatus QueryPath(const std::string& name, CodePagePath& path) override {
+    RegistryValue value;
+    const RegistryStatus status = Query(name, value);
+    if (status != RegistryStatus::Ok) return status;
+    std::string text(value.data.begin(), value.data.end());
+    text = text.substr(0, text.find('\0'));
+    auto beyond = Find()->pathsBeyondCodePage.find(Folded(name));
+    if (beyond == Find()->pathsBeyondCodePage.end()) {
+      path = CodePagePath{text, CodePagePath::Form::Usable};
+    } else if (!beyond->second.second.empty()) {
+      path = CodePagePath{beyond->second.second, CodePagePath::Form::Usable};
+    } else {
+      path = CodePagePath{text, beyond->second.first};
+    }
+    return RegistryStatus::Ok;
+  }
+
   RegistryStatus Set(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) override {
     Key* key = Find();
     if (!key) return RegistryStatus::Failed;
     if (!writable || store.Refused("set " + id + "\\" + name) || store.refusedWrites.count(Folded(name))) {
       return RegistryStatus::AccessDenied;
     }
+    if (store.failedWrites.count(id + "\\" + Folded(name))) return RegistryStatus::Failed;
     key->values[Folded(name)] = {name, RegistryValue{type, data}};
     return RegistryStatus::Ok;
   }
@@ -35,6 +53,7 @@ class MemoryRegistryStore::OpenKey : public RegistryKey {
     auto it = key->values.find(Folded(name));
     if (it == key->values.end()) return RegistryStatus::NotFound;
     if (refused || store.refusedDeletes.count(Folded(name))) return RegistryStatus::AccessDenied;
+    if (store.failedDeletes.count(id + "\\" + Folded(name))) return RegistryStatus::Failed;
     key->values.erase(it);
     return RegistryStatus::Ok;
   }
@@ -143,6 +162,13 @@ std::optional<std::string> MemoryRegistryStore::String(RegistryRoot root, const 
   auto value = Value(root, path, name);
   if (!value || value->type != kRegSz || value->data.empty() || value->data.back() != 0) return std::nullopt;
   return std::string(value->data.begin(), value->data.end() - 1);
+}
+
+void MemoryRegistryStore::SetPathBeyondCodePage(RegistryRoot root, const std::string& path, const std::string& name,
+                                                const std::string& lossyText, CodePagePath::Form why,
+                                                const std::string& shortPath) {
+  SetString(root, path, name, lossyText);
+  keys[KeyId(root, path)].pathsBeyondCodePage[Folded(name)] = {why, shortPath};
 }
 
 void MemoryRegistryStore::DenyFullAccess(RegistryRoot root, const std::string& path) {

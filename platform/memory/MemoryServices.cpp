@@ -2,10 +2,12 @@
 
 namespace quellar {
 
-ModulePath MemoryProcess::ModuleFileName() {
-  if (!moduleNameOutsideCodePage) return {moduleFileName, true};
-  if (!moduleShortPath.empty()) return {moduleShortPath, true};
-  return {moduleFileName, false};
+CodePagePath MemoryProcess::ModuleFileName() {
+  using Form = CodePagePath::Form;
+  if (moduleNameUnknown) return {"", Form::Unknown};
+  if (!moduleNameOutsideCodePage && !moduleNameTooLong) return {moduleFileName, Form::Usable};
+  if (!moduleShortPath.empty()) return {moduleShortPath, Form::Usable};
+  return {moduleFileName, moduleNameOutsideCodePage ? Form::OutsideCodePage : Form::TooLong};
 }
 
 void MemoryDesktop::SetSessionWallpaper(const std::string& path) {

@@ -20,11 +20,15 @@ struct Journal {
 
 class MemoryProcess : public Process {
  public:
-  ModulePath ModuleFileName() override;
+  CodePagePath ModuleFileName() override;
   std::string CommandLine() override { return commandLine; }
   // As the A function reports it: lossy when `moduleNameOutsideCodePage`.
   std::string moduleFileName = "C:\\Pictures\\Quellar.exe";
   bool moduleNameOutsideCodePage = false;
+  // The path is held by the code page but too long for the A functions.
+  bool moduleNameTooLong = false;
+  // The system gives no file name at all.
+  bool moduleNameUnknown = false;
   std::string moduleShortPath;  // empty when the volume keeps no short names
   std::string commandLine = "\"C:\\Pictures\\Quellar.exe\"";
 };

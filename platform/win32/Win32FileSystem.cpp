@@ -62,10 +62,13 @@ std::unique_ptr<OutputFile> Win32FileSystem::Create(const std::string& path) {
   return Win32OutputFile::Create(path);
 }
 
-bool Win32FileSystem::Replace(const std::string& from, const std::string& to) {
-  // Write-through: the move is on the disk when it returns, after the flushed data.
-  return ::MoveFileExA(from.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != FALSE;
+static_assert(kMoveReplaceExisting == MOVEFILE_REPLACE_EXISTING && kMoveCopyAllowed == MOVEFILE_COPY_ALLOWED &&
+              kMoveWriteThrough == MOVEFILE_WRITE_THROUGH);
+
+// The caller's flags as they are, so that the in-memory volume, which honours
+// them, sees what Windows is asked.
+bool Win32FileSystem::Move(const std::string& from, const std::string& to, uint32_t flags) {
+  return ::MoveFileExA(from.c_str(), to.c_str(), flags) != FALSE;
 }
 
 bool Win32FileSystem::Delete(const std::string& path) {

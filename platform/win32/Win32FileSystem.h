@@ -14,7 +14,7 @@ class Win32FileSystem final : public FileSystem {
   bool Rename(const std::string& from, const std::string& to) override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
-  bool Replace(const std::string& from, const std::string& to) override;
+  bool Move(const std::string& from, const std::string& to, uint32_t flags) override;
   bool Delete(const std::string& path) override;
 };
 

@@ -5,7 +5,7 @@ namespace quellar {
 
 class Win32Process final : public Process {
  public:
-  ModulePath ModuleFileName() override;
+  CodePagePath ModuleFileName() override;
   std::string CommandLine() override;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32RegistryStore.h"
 
 #include "platform/win32/ScopedHandle.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Win32Error.h"
 #include "platform/win32/WindowsSupport.h"
 
@@ -26,6 +27,24 @@ class Win32RegistryKey final : public RegistryKey {
     }
     value.type = type;
     value.data = std::move(data);
+    return RegistryStatus::Ok;
+  }
+
+  // In UTF-16, which holds any text the value may have.
+  RegistryStatus QueryPath(const std::string& name, CodePagePath& path) override {
+    const std::wstring wideName = WideFrom(name);
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (::RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+      return RegistryStatus::NotFound;
+    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+    if (size > 0) {
+      if (::RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&text[0]),
+                             &size) != ERROR_SUCCESS)
+        return RegistryStatus::Failed;
+    }
+    text.resize(text.find(L'\0'));
+    path = CodePageFormOfPath(text);
     return RegistryStatus::Ok;
   }
 

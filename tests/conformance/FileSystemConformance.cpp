@@ -59,12 +59,17 @@ TEST_P(FileSystemConformance, CreateTruncatesAnExistingFile) {
   EXPECT_EQ(Read(At("a.bmp")), "");
 }
 
-TEST_P(FileSystemConformance, ReplaceMovesOverAnExistingFile) {
+TEST_P(FileSystemConformance, AMoveReplacesAnExistingFileOnlyWhenAskedTo) {
   Write("new.tmp", "new");
   Write("a.bmp", "old");
-  EXPECT_TRUE(files().Replace(At("new.tmp"), At("a.bmp")));
+  EXPECT_FALSE(files().Move(At("new.tmp"), At("a.bmp"), kMoveWriteThrough));
+  EXPECT_EQ(Read(At("a.bmp")), "old");
+  EXPECT_TRUE(files().Move(At("new.tmp"), At("a.bmp"), kMoveReplaceExisting | kMoveCopyAllowed | kMoveWriteThrough));
   EXPECT_EQ(Read(At("a.bmp")), "new");
   EXPECT_EQ(Read(At("new.tmp")), std::nullopt);
+  // Without a file in the way, no flag is needed.
+  EXPECT_TRUE(files().Move(At("a.bmp"), At("b.bmp"), 0));
+  EXPECT_EQ(Read(At("b.bmp")), "new");
 }
 
 TEST_P(FileSystemConformance, FileHeldOpenByAnotherProgramCannotBeTouched) {
@@ -73,7 +78,7 @@ TEST_P(FileSystemConformance, FileHeldOpenByAnotherProgramCannotBeTouched) {
   backend->HoldOpen(At("a.jpe"));
   EXPECT_FALSE(files().OpenRead(At("a.jpe")));
   EXPECT_FALSE(files().Create(At("a.jpe")));
-  EXPECT_FALSE(files().Replace(At("new.tmp"), At("a.jpe")));
+  EXPECT_FALSE(files().Move(At("new.tmp"), At("a.jpe"), kMoveReplaceExisting | kMoveWriteThrough));
   EXPECT_FALSE(files().Delete(At("a.jpe")));
   EXPECT_FALSE(files().Rename(At("a.jpe"), At("a.jpg")));  // the program's .jpe to .jpg step
   EXPECT_EQ(Read(At("new.tmp")), "new");

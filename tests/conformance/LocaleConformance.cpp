@@ -22,6 +22,20 @@ TEST_P(LocaleConformance, SortsFileNamesAsTheWordSortDoes) {
       {"symbols before digits", "a_b.jpg", "a1.jpg"},
       {"symbols before letters", "~a.jpg", "a.jpg"},
       {"digits before letters", "9.jpg", "a.jpg"},
+      // The symbols common in file names, in Windows' order, before digits.
+      {"\"&\" before \"(\"", "photo&1.jpg", "photo(1).jpg"},
+      {"\"(\" before \")\"", "photo(1).jpg", "photo)1.jpg"},
+      {"\")\" before \"[\"", "photo)1.jpg", "photo[1].jpg"},
+      {"\"[\" before \"]\"", "photo[1].jpg", "photo]1.jpg"},
+      {"\"]\" before \"+\"", "photo]1.jpg", "photo+1.jpg"},
+      {"\"+\" before digits", "photo+1.jpg", "photo1.jpg"},
+      {"a blank before \"(\"", "photo (2).jpg", "photo(1).jpg"},
+      {"\"-\" passed over, so the blank after it counts", "photo - copy.jpg", "photo (1).jpg"},
+      {"\"-\" passed over, so the digit after it counts", "photo(1).jpg", "photo-1.jpg"},
+      // Digits against letters, in either case and at any place.
+      {"a digit before an upper-case letter", "9.jpg", "A.jpg"},
+      {"a digit before a letter inside the name", "photo9.jpg", "photoa.jpg"},
+      {"a year before a word", "2024 trip.jpg", "beach.jpg"},
       {"latin letters before Chinese characters", "z.jpg", "\xCE\xD2.jpg"},
       {"a Chinese name after an upper-case one", "Z.jpg", "\xCD\xBC\xC6\xAC.jpg"},
   };

@@ -135,6 +135,116 @@ TEST(WineOnly, DotFilesAreHidden) {
   EXPECT_NE(found[0].attributes & kAttrHidden, 0u);
 }
 
+// Paths the system keeps in UTF-16 (the program's own, "Local AppData"), in the
+// form the A functions can open: the path, else its short form, else nothing.
+// Windows-only, for the in-memory platform is told the outcome by each test.
+class Win32Paths : public testing::Test {
+ protected:
+  Win32Paths() {
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
+    root = std::wstring(temp, length) + L"QuellarPaths-" + WideFrom(UniqueName());
+    EXPECT_TRUE(::CreateDirectoryW(root.c_str(), nullptr));
+  }
+  ~Win32Paths() override {
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::RemoveDirectoryW(folder->c_str());
+    ::RemoveDirectoryW(root.c_str());
+  }
+
+  // Makes root\<parts...>, each a folder, through the "\\?\" form that any length takes.
+  std::wstring MakeFolders(const std::vector<std::wstring>& parts) {
+    std::wstring path = root;
+    for (const std::wstring& part : parts) {
+      path += L"\\" + part;
+      EXPECT_TRUE(::CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr)) << ::GetLastError();
+      made.push_back(L"\\\\?\\" + path);
+    }
+    return path;
+  }
+
+  // True when the A functions find the folder under `path`.
+  static bool OpensByA(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+  std::wstring root;
+  std::vector<std::wstring> made;
+};
+
+using Form = CodePagePath::Form;
+// "Łukasz": no form in code page 936 (nor 1252).
+const std::wstring kLukasz = L"\x0141ukasz";
+
+TEST_F(Win32Paths, APathTheCodePageHoldsIsTakenAsItIs) {
+  const std::wstring path = MakeFolders({L"plain"});
+  const CodePagePath form = CodePageFormOfPath(path);
+  EXPECT_EQ(form.form, Form::Usable);
+  EXPECT_EQ(WideFrom(form.path), path);
+  EXPECT_EQ(CodePageFormOfPath(L"").form, Form::Usable);
+  // As a program started by its "\\?\" path has its own name.
+  const CodePagePath prefixed = CodePageFormOfPath(L"\\\\?\\" + path);
+  EXPECT_EQ(prefixed.form, Form::Usable);
+  EXPECT_EQ(WideFrom(prefixed.path), path);
+}
+
+TEST_F(Win32Paths, ANameOutsideTheCodePageGoesByItsShortForm) {
+  const std::wstring path = MakeFolders({kLukasz, L"AppData"});
+  const CodePagePath form = CodePageFormOfPath(path);
+  ASSERT_EQ(form.form, Form::Usable);
+  EXPECT_EQ(form.path.find('?'), std::string::npos) << form.path;
+  EXPECT_TRUE(OpensByA(form.path)) << form.path;
+
+  const CodePagePath missing = CodePageFormOfPath(root + L"\\" + kLukasz + L"2");
+  EXPECT_EQ(missing.form, Form::OutsideCodePage);
+  EXPECT_NE(missing.path.find('?'), std::string::npos) << missing.path;  // fit only to be shown
+}
+
+TEST_F(Win32Paths, APathTooLongForTheAFunctionsGoesByItsShortForm) {
+  const std::wstring part(60, L'p');
+  const std::wstring path = MakeFolders({part, part, part, part, part});
+  ASSERT_GE(path.size(), static_cast<size_t>(MAX_PATH));
+  EXPECT_FALSE(OpensByA(*ExactAnsiFrom(path)));
+  const CodePagePath form = CodePageFormOfPath(path);
+  ASSERT_EQ(form.form, Form::Usable);
+  EXPECT_LT(form.path.size(), static_cast<size_t>(MAX_PATH));
+  EXPECT_TRUE(OpensByA(form.path)) << form.path;
+
+  const CodePagePath missing = CodePageFormOfPath(path + L"\\" + part);
+  EXPECT_EQ(missing.form, Form::TooLong);
+  EXPECT_EQ(WideFrom(missing.path), path + L"\\" + part);
+}
+
+TEST_F(Win32Paths, ARegistryValueNamingAFolderOutsideTheCodePageIsReadInItsShortForm) {
+  const std::wstring path = MakeFolders({kLukasz});
+  const std::string key = "Software\\QuellarConformance\\" + UniqueName();
+  HKEY created = nullptr;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, WideFrom(key).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &created, nullptr),
+            ERROR_SUCCESS);
+  ScopedRegKey owned(created);
+  ASSERT_EQ(::RegSetValueExW(created, L"Local AppData", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                             static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+
+  Win32RegistryStore store;
+  std::unique_ptr<RegistryKey> opened;
+  ASSERT_EQ(store.Open(RegistryRoot::CurrentUser, key, RegistryAccess::ReadOnly, opened), RegistryStatus::Ok);
+  RegistryValue lossy;
+  ASSERT_EQ(opened->Query("Local AppData", lossy), RegistryStatus::Ok);
+  EXPECT_NE(std::string(lossy.data.begin(), lossy.data.end()).find('?'), std::string::npos);
+  CodePagePath form;
+  ASSERT_EQ(opened->QueryPath("Local AppData", form), RegistryStatus::Ok);
+  EXPECT_EQ(form.form, Form::Usable);
+  EXPECT_TRUE(OpensByA(form.path)) << form.path;
+  EXPECT_EQ(opened->QueryPath("Missing", form), RegistryStatus::NotFound);
+
+  opened.reset();
+  owned.Reset();
+  ::RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\QuellarConformance");
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Win32, RegistryConformance, testing::Values(&MakeRegistry));

@@ -1,4 +1,5 @@
-"""Real picture files for the cases: 24-bit BMPs written here, JPEGs and PNGs by ImageMagick."""
+"""Real picture files for the cases: 24-bit BMPs written here, JPEGs and PNGs by ImageMagick, WebPs
+by cwebp."""
 
 import os
 import struct
@@ -62,6 +63,19 @@ def write_png(path, width, height, colour=(40, 120, 200), form='rgba16-interlace
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
+def write_webp(path, width, height, colour=(40, 120, 200)):
+    """A lossy WebP with alpha (cwebp): the varied pattern of write_bmp, transparent at
+    the left edge and opaque at the right."""
+    with tempfile.TemporaryDirectory() as scratch:
+        source = os.path.join(scratch, 'source.bmp')
+        with_alpha = os.path.join(scratch, 'source.png')
+        write_bmp(source, width, height, colour, varied=True)
+        subprocess.run(['convert', source, '-alpha', 'set', '-channel', 'A', '-fx', 'i/(w-1)', '+channel',
+                        'PNG32:' + with_alpha], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        subprocess.run(['cwebp', '-quiet', '-q', '80', with_alpha, '-o', path], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
 def write_picture(path, width=64, height=48, colour=None):
     """A real picture of the kind its extension names."""
     extension = os.path.splitext(path)[1].lower()
@@ -72,5 +86,7 @@ def write_picture(path, width=64, height=48, colour=None):
         write_jpeg(path, width, height, **options)
     elif extension == '.png':
         write_png(path, width, height, **options)
+    elif extension == '.webp':
+        write_webp(path, width, height, **options)
     else:
         raise ValueError('no factory for ' + path)

@@ -157,6 +157,34 @@ class QuellarCase(unittest.TestCase):
         run, on either side of midnight should the run have crossed it."""
         self.assertIn(written, [Value.sz(date) for date in run.dates])
 
+    def assertConvertsIntoAProfileFolderNamed(self, profile_name):
+        """Points "Local AppData" (in UTF-16, as Windows keeps it) at C:\\qt\\<profile_name>\\AppData\\Local
+        for the case, then installs and runs a new day: each converts into that folder without an
+        error, and the wallpaper handed to the system names it by a path the code page holds."""
+        local = CASES_ROOT + '\\' + profile_name + '\\AppData\\Local'
+        converted_folder = os.path.join(wine.unix_path(local), 'Microsoft')
+        os.makedirs(converted_folder)
+        self.addCleanup(shutil.rmtree, wine.unix_path(CASES_ROOT + '\\' + profile_name), True)
+        original = wine.reg_get(HKCU, SHELL_FOLDERS, 'Local AppData')
+        self.addCleanup(wine.reg_set, HKCU, SHELL_FOLDERS, 'Local AppData', original)
+        wine.Changes().set_wide(HKCU, SHELL_FOLDERS, 'Local AppData', local).apply()
+        exe = self.make_folder('profile', ['a.jpg', 'b.jpg'])
+
+        for phase, last_date in [('install', None), ('new day', '2001-01-01')]:
+            if last_date:
+                wine.reg_set(HKCU, GENERAL, 'LastDate', Value.sz(last_date))
+            run = self.run_quellar(exe, phase=phase)
+            shown = [getattr(window, 'wide_text', window) for window in run.windows]
+            self.assertEqual(shown, ['安装成功!'] if phase == 'install' else [], phase)
+            self.assertEqual(run.exit_code, 0)
+            wallpaper = wine.system_wallpaper()
+            self.assertTrue(wallpaper.startswith(CASES_ROOT + '\\') and '?' not in wallpaper
+                            and wallpaper.endswith('\\Microsoft\\Wallpaper1.bmp'), wallpaper)
+            self.assertEqual(os.listdir(converted_folder), ['Wallpaper1.bmp'], phase)
+            with open(os.path.join(converted_folder, 'Wallpaper1.bmp'), 'rb') as converted:
+                self.assertEqual(converted.read(2), b'BM', phase)
+            os.remove(os.path.join(converted_folder, 'Wallpaper1.bmp'))
+
     def assertRegistry(self, expected):
         """expected: {(root, path, name): Value | MISSING | NO_KEY}; all mismatches in one report."""
         self.assertEqual(wine.reg_get_many(list(expected)), expected)

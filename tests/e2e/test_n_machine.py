@@ -163,9 +163,10 @@ class NLifecycle(QuellarCase):
 
 
 class RefusedReplacement(QuellarCase):
-    """A Wallpaper1.bmp that cannot be replaced: the error box, and the old picture kept whole."""
+    """A Wallpaper1.bmp that cannot be replaced: the error box, the old picture kept whole, and the
+    conversion tried again by the next run."""
 
-    def test_locked_file_keeps_old_picture_and_leaves_no_temporary_file(self):
+    def test_locked_file_keeps_old_picture_and_the_next_run_converts_again(self):
         exe = self.make_folder('n-locked')
         folder_unix = os.path.dirname(wine.unix_path(exe))
         pictures.write_picture(os.path.join(folder_unix, 'harbour.jpg'), 320, 240)
@@ -185,10 +186,18 @@ class RefusedReplacement(QuellarCase):
         ])
         self.assertTrue(read(converted) == old, 'the old Wallpaper1.bmp was changed')
         self.assertEqual(sorted(os.listdir(os.path.dirname(converted))), names_before)
-        # The choice came before the failure and stays; nothing after it happened.
-        self.assertRegistry({
-            (HKCU, GENERAL, 'LastWallpaper'): Value.sz(exe[:-len('Quellar.exe')] + 'harbour.jpg'),
-            (HKCU, DESKTOP, 'WallpaperStyle'): MISSING,
-        })
+        # The choice is recorded only once Wallpaper1.bmp holds it: nothing after the failure happened.
+        self.assertRegistry({(HKCU, DESKTOP, 'WallpaperStyle'): MISSING})
+        for name in ('LastWallpaper', 'LastDate'):
+            self.assertIn(wine.reg_get(HKCU, GENERAL, name), (MISSING, wine.NO_KEY), name)
         # Wine may or may not have made its session key by now; the value is what counts.
         self.assertIn(wine.reg_get(HKCU, WINE_SESSION_DESKTOP, 'Wallpaper'), (MISSING, wine.NO_KEY))
+
+        # So the same day's next run converts again, once the file is free.
+        run = self.run_quellar(exe, phase='after the file is free')
+        self.assertEqual(run.windows, [])
+        self.assertEqual(read(converted)[:54], bmp_header(320, 240))
+        record = wine.reg_get_many([(HKCU, GENERAL, 'LastWallpaper'), (HKCU, GENERAL, 'LastDate')])
+        self.assertEqual(record[(HKCU, GENERAL, 'LastWallpaper')], Value.sz(exe[:-len('Quellar.exe')] + 'harbour.jpg'))
+        self.assertDateOfRun(run, record[(HKCU, GENERAL, 'LastDate')])
+        self.assertEqual(wine.system_wallpaper(), converted_path)

@@ -1,10 +1,11 @@
-"""Installing without rights to the machine-wide autostart key: the user's own entry."""
+"""Installing without rights to the machine-wide autostart key: the user's own entry, and one
+logon run per user when copies in two folders were installed in the two places."""
 
 import os
 
 import wine
 from quellar import GENERAL, RUN, QuellarCase, converted_picture_path, quoted
-from wine import HKCU, HKLM, MISSING, NO_KEY, MessageBox, Value
+from wine import HKCU, HKLM, MISSING, NO_KEY, MainWindow, MessageBox, Value
 
 
 class PerUserInstall(QuellarCase):
@@ -41,3 +42,60 @@ class PerUserInstall(QuellarCase):
         run = self.run_quellar(exe, phase='uninstall')
         self.assertEqual(run.windows, [MessageBox('卸载成功!')])
         self.assertRegistry({(HKCU, RUN, 'Quellar'): MISSING})
+
+
+class RefusedMachineWideKey(QuellarCase):
+    """HKEY_LOCAL_MACHINE's Run key with a security descriptor that refuses everyone writing to it:
+    the real access-denied path a standard user meets, not a missing key."""
+
+    def refuse_machine_wide_writes(self):
+        wine.Changes().deny_write(HKLM, RUN).apply()
+        # The key goes before the reset, which could not delete a value in it; the reset makes it anew.
+        self.addCleanup(wine.reg_delkey, HKLM, RUN)
+
+    def test_install_beside_an_old_machine_wide_entry_then_uninstall(self):
+        exe = self.make_folder('standard-user', ['a.jpg'])
+        # An older version's unquoted entry for this very copy, which a standard user may not change.
+        old_entry = Value.sz(exe)
+        wine.reg_set(HKLM, RUN, 'Quellar', old_entry)
+        self.refuse_machine_wide_writes()
+
+        run = self.run_quellar(exe, phase='install')
+
+        self.assertEqual(run.windows, [MessageBox('安装成功!')])
+        self.assertEqual(run.exit_code, 0)
+        # Refused for access, the write fell back to the user's own entry; the delete of the old
+        # entry was refused too, and that is no error: it stays.
+        self.assertRegistry({
+            (HKCU, RUN, 'Quellar'): Value.sz(quoted(exe)),
+            (HKLM, RUN, 'Quellar'): old_entry,
+        })
+
+        # Without pictures: the user's own entry goes first, then the refused delete is shown.
+        os.remove(os.path.join(os.path.dirname(wine.unix_path(exe)), 'a.jpg'))
+        run = self.run_quellar(exe, phase='uninstall')
+        self.assertEqual(run.windows, [
+            MessageBox("Failed to delete 'Quellar'", 'error'),
+            MainWindow((206, 178), ()),
+        ])
+        self.assertRegistry({
+            (HKCU, RUN, 'Quellar'): MISSING,
+            (HKLM, RUN, 'Quellar'): old_entry,
+        })
+
+    def test_an_elevated_start_of_another_copy_removes_the_per_user_entry(self):
+        first = self.make_folder('copy-a', ['a.jpg'])
+        second = self.make_folder('copy-b', ['b.jpg'])
+        self.refuse_machine_wide_writes()
+        run = self.run_quellar(first, phase='standard user installs copy A')
+        self.assertEqual(run.windows, [MessageBox('安装成功!')])
+        self.assertRegistry({(HKCU, RUN, 'Quellar'): Value.sz(quoted(first)), (HKLM, RUN, 'Quellar'): MISSING})
+
+        # With administrator rights the machine-wide key takes writes.
+        wine.Changes().delete_key(HKLM, RUN).make_key(HKLM, RUN).apply()
+        run = self.run_quellar(second, phase='elevated start of copy B')
+
+        self.assertEqual(run.windows, [MessageBox('安装成功!')])
+        self.assertEqual(run.exit_code, 0)
+        # One entry, so one program at each logon.
+        self.assertRegistry({(HKLM, RUN, 'Quellar'): Value.sz(quoted(second)), (HKCU, RUN, 'Quellar'): MISSING})

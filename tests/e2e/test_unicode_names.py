@@ -1,4 +1,5 @@
-"""Names code page 936 cannot hold: a picture's, and the folder the program lies in."""
+"""Names code page 936 cannot hold: a picture's, the folder the program lies in and the profile
+folder Wallpaper1.bmp goes to."""
 
 import os
 
@@ -72,3 +73,11 @@ class ProgramInAFolderNamedOutsideTheCodePage(QuellarCase):
             (HKCU, GENERAL, 'LastDate'): record[(HKCU, GENERAL, 'LastDate')],
             (HKCU, DESKTOP, 'Wallpaper'): EMPTY_SZ,
         })
+
+
+
+class ProfileFolderNamedOutsideTheCodePage(QuellarCase):
+    """"Local AppData" in C:\\qt\\Łukasz\\: Wallpaper1.bmp goes there by the folder's short path."""
+
+    def test_install_and_new_day_convert_into_the_profile_folder(self):
+        self.assertConvertsIntoAProfileFolderNamed('Łukasz')

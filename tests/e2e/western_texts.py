@@ -1,4 +1,5 @@
-"""On a Western system (code page 1252) the program's boxes still read as their Chinese texts.
+"""On a Western system (code page 1252) the program's boxes still read as their Chinese texts, and
+a profile folder with a Chinese name takes Wallpaper1.bmp.
 
 Run by tests/e2e/run in a prefix of its own; the code page 936 suite leaves it out."""
 
@@ -35,3 +36,11 @@ class BoxesOnAWesternSystem(QuellarCase):
 
                 self.assertEqual([(box.wide_text, box.icon) for box in run.windows], [(text, 'none')])
                 self.assertEqual(run.exit_code, 0)
+
+
+class ProfileFolderWithAChineseName(QuellarCase):
+    """"Local AppData" in C:\\qt\\张伟\\, which code page 1252 cannot spell: Wallpaper1.bmp goes there
+    by the folder's short path."""
+
+    def test_install_and_new_day_convert_into_the_profile_folder(self):
+        self.assertConvertsIntoAProfileFolderNamed('张伟')

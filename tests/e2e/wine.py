@@ -207,6 +207,17 @@ class Changes:
         self.commands.append(('reg-mkkey', root, _hex(path)))
         return self
 
+    def set_wide(self, root, path, name, text):
+        """A REG_SZ holding text (any characters, code page or not) through the W function."""
+        self.commands.append(('reg-set-wide', root, _hex(path), _hex(name), text.encode('utf-16-le').hex() or '-'))
+        return self
+
+    def deny_write(self, root, path):
+        """Refuses everyone writing values or making subkeys in the key, as Windows refuses a standard
+        user below HKEY_LOCAL_MACHINE: full access is denied, reading and deleting the key are not."""
+        self.commands.append(('reg-deny-write', root, _hex(path)))
+        return self
+
     def apply(self):
         if self.commands:
             batch(self.commands)

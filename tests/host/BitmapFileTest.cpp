@@ -149,6 +149,23 @@ TEST_F(BitmapFiles, APowerCutRightAfterTheSaveLeavesTheWholeNewPicture) {
   EXPECT_EQ(saved.size(), 54u + 64 * 3 * 64);
 }
 
+// The model the test above relies on: only a move made with write-through is
+// on the disk when it returns, so a save that moves without it fails that test.
+TEST(MemoryVolume, APowerCutUndoesAMoveMadeWithoutWriteThroughAndKeepsOneMadeWithIt) {
+  MemoryFileSystem volume;
+  volume.AddFile("C:\\a.bmp", {'o', 'l', 'd'});
+  volume.AddFile("C:\\a.tmp", {'n', 'e', 'w'});
+  ASSERT_TRUE(volume.Move("C:\\a.tmp", "C:\\a.bmp", kMoveReplaceExisting));
+  volume.PowerCut();
+  EXPECT_EQ(volume.Get("C:\\a.bmp")->bytes, (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(volume.Get("C:\\a.tmp")->bytes, (Bytes{'n', 'e', 'w'}));
+
+  ASSERT_TRUE(volume.Move("C:\\a.tmp", "C:\\a.bmp", kMoveReplaceExisting | kMoveWriteThrough));
+  volume.PowerCut();
+  EXPECT_EQ(volume.Get("C:\\a.bmp")->bytes, (Bytes{'n', 'e', 'w'}));
+  EXPECT_FALSE(volume.Exists("C:\\a.tmp"));
+}
+
 struct SizeCase {
   const char* name;
   Bytes bytes;

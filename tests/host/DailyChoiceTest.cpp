@@ -158,14 +158,14 @@ TEST_F(DailyChoice, AFailedRenameDecodesWhateverCarriesTheNewName) {
   EXPECT_EQ(Messages(), std::vector<std::string>{kNotAJpeg});
 }
 
-TEST_F(DailyChoice, AnInvalidJpegEndsTheRunAfterTheChoiceWasRecorded) {
+TEST_F(DailyChoice, AnInvalidJpegEndsTheRunBeforeTheChoiceIsRecorded) {
   Install(false);
   machine->files.AddFile(kFolder + "broken.jpg", {'G', 'I', 'F', '8'});
   Run();
   EXPECT_EQ(Messages(), std::vector<std::string>{kNotAJpeg});
   ExpectErrorBoxThenMainWindow(*machine, kNotAJpeg);
-  EXPECT_EQ(Recorded(layout::kLastWallpaperValue), kFolder + "broken.jpg");
-  EXPECT_EQ(Recorded(layout::kLastDateValue), kToday);
+  EXPECT_EQ(Recorded(layout::kLastWallpaperValue), "(none)");
+  EXPECT_EQ(Recorded(layout::kLastDateValue), "(none)");
 }
 
 TEST_F(DailyChoice, OddNamesAreNeverDecoded) {

@@ -1,6 +1,8 @@
 // Every registry write and delete, and every file operation, that a whole run
 // makes is refused in turn: the run must end in one error box and the main
-// window, keeping what it did before and doing nothing after.
+// window, keeping what it did before and doing nothing after. The choice record
+// is written after the run's file work, so a refused file operation leaves it as
+// it was before the run, and the next run chooses and converts again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,7 +29,18 @@ struct Scenario {
   std::vector<std::string> mutations;
 };
 
+const std::string kOtherCopy = "\"C:\\Elsewhere\\Quellar.exe\"";
+
 void Record(MemoryPlatform& m, const std::string& name, const std::string& date) { RecordChoice(m, kFolder + name, date); }
+
+// LastWallpaper and LastDate, "-" for a missing one.
+std::string RecordOf(const MemoryPlatform& m) {
+  std::string text;
+  for (const char* name : {layout::kLastWallpaperValue, layout::kLastDateValue}) {
+    text += m.registry.String(kHkcu, layout::kGeneralKey, name).value_or("-") + ";";
+  }
+  return text;
+}
 
 void TwoPictures(MemoryPlatform& m) {
   m.files.AddFile(kFolder + "a.jpg", EncodeJpeg({40, 30}));
@@ -92,6 +105,15 @@ const Scenario kScenarios[] = {
      "",
      {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kDesktop, "WallpaperStyle")}},
+    {"new-day run on N with a photo stored sideways", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       m.files.AddFile(kFolder + "s.jpg", EncodeJpeg({.width = 40, .height = 30, .app1Segments = {ExifBlock(6)}}));
+       Record(m, "gone.jpg", "2001-01-01");
+     },
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kDesktop, "WallpaperStyle")}},
     {"new-day run on N with a PNG", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);
@@ -103,15 +125,6 @@ const Scenario kScenarios[] = {
      "",
      {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kDesktop, "WallpaperStyle")}},
-    {"new-day run on N with a photo stored sideways", Kind::N,
-     [](MemoryPlatform& m) {
-       Register(m, Kind::N);
-       m.files.AddFile(kFolder + "s.jpg", EncodeJpeg({.width = 40, .height = 30, .app1Segments = {ExifBlock(6)}}));
-       Record(m, "gone.jpg", "2001-01-01");
-     },
-     "",
-     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
-      Set(kDesktop, "WallpaperStyle")}},
     {"uninstall on N of both entries", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);
@@ -119,8 +132,16 @@ const Scenario kScenarios[] = {
        Record(m, "a.jpg", "2001-01-01");
      },
      "",
-     {Delete(kRun, "Quellar"), Delete(kUserRun, "Quellar"), Delete(kGeneral, "LastDate"),
+     {Delete(kUserRun, "Quellar"), Delete(kRun, "Quellar"), Delete(kGeneral, "LastDate"),
       Delete(kGeneral, "LastWallpaper")}},
+    {"install on N over another copy's per-user entry", Kind::N,
+     [](MemoryPlatform& m) {
+       TwoPictures(m);
+       m.registry.SetString(kHkcu, layout::kRunKey, layout::kAutostartValue, kOtherCopy);
+     },
+     "",
+     {Set(kRun, "Quellar"), Delete(kUserRun, "Quellar"), Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"),
+      Set(kGeneral, "LastDate"), Set(kDesktop, "WallpaperStyle")}},
     {"install on V", Kind::V,
      [](MemoryPlatform& m) {
        TwoPictures(m);
@@ -192,6 +213,13 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
         EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
         continue;
       }
+      if (k > 0 && mutations[k - 1] == Set(kRun, "Quellar") && mutations[k] == Delete(kUserRun, "Quellar")) {
+        // Another copy's entry that may not be removed stays; the run goes on as without the fault.
+        EXPECT_EQ(m->registry.mutations, mutations);
+        EXPECT_EQ(m->registry.String(kHkcu, layout::kRunKey, layout::kAutostartValue), kOtherCopy);
+        EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
+        continue;
+      }
       if (m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown) {
         // Only a delete of a value that is not there has nothing to refuse.
         EXPECT_EQ(action, "delete");
@@ -199,6 +227,7 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
         continue;
       }
       ExpectFailedRun(*m, action == "set" ? "Failed to set data for '" + name + "'" : "Failed to delete '" + name + "'");
+      // The whole registry, the choice record with it.
       EXPECT_EQ(m->registry.Dump(), before[k]);
       // The converted picture is the old one or the complete new one, never a part.
       const Bytes& converted = m->files.Get(kConvertedPicture)->bytes;
@@ -210,6 +239,7 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
 TEST(FaultSweep, ARefusedFileOperationEndsTheRunAndKeepsThePreviousPicture) {
   for (const Scenario& s : kScenarios) {
     SCOPED_TRACE(s.name);
+    const std::string recordBefore = RecordOf(*MachineFor(s));
     auto clean = MachineFor(s);
     StartProgram(*clean, s.argument);
     const std::vector<std::string> operations = clean->files.operations;
@@ -221,6 +251,8 @@ TEST(FaultSweep, ARefusedFileOperationEndsTheRunAndKeepsThePreviousPicture) {
       StartProgram(*m, s.argument);
       const std::string action = operations[k].substr(0, operations[k].find(' '));
       const std::string path = operations[k].substr(action.size() + 1);
+      // The record as before the run: the next run chooses and converts again.
+      EXPECT_EQ(RecordOf(*m), recordBefore);
       if (action == "rename") {
         // A ".jpe" that cannot be renamed is decoded under its new name, which is not there.
         ExpectFailedRun(*m, "Cannot open file " + kFolder + "a.jpg.");

@@ -40,7 +40,7 @@ class HostileInput : public ::testing::Test {
   MemoryPlatform machine;
 };
 
-TEST_F(HostileInput, AJpegClaiming65500SquarePixelsIsCheckedButNeverWrittenOut) {
+TEST_F(HostileInput, AJpegClaiming65500SquarePixelsIsNeverWrittenOut) {
   machine.files.AddFile(kFolder + "huge.jpg", JpegClaiming(65500, 65500));
   StartProgram(machine);
   // Its bitmap file would pass the format's 4 GiB.
@@ -50,11 +50,14 @@ TEST_F(HostileInput, AJpegClaiming65500SquarePixelsIsCheckedButNeverWrittenOut) 
   EXPECT_EQ(machine.files.Get(kConvertedPicture)->bytes, (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(machine.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
 
-  // The same day's runs only check it, and carry on.
+  // Nothing was recorded, so the same day's next run tries again, and fails as
+  // plainly, rather than showing yesterday's Wallpaper1.bmp as today's choice.
+  EXPECT_FALSE(machine.registry.Value(kHkcu, layout::kGeneralKey, layout::kLastDateValue).has_value());
   machine.shell.messages.clear();
   StartProgram(machine);
-  EXPECT_TRUE(machine.shell.messages.empty());
-  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+  ASSERT_EQ(machine.shell.messages.size(), 1u);
+  EXPECT_EQ(machine.shell.messages[0].text, "Out of memory.");
+  EXPECT_EQ(machine.files.Get(kConvertedPicture)->bytes, (Bytes{'o', 'l', 'd'}));
 }
 
 TEST_F(HostileInput, AProgressiveJpegClaiming65500SquarePixelsIsRefusedByTheDecoder) {

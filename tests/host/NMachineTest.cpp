@@ -262,5 +262,56 @@ TEST_F(NMachine, FailuresEndTheRunBeforeTheStyleAndTheWallpaper) {
   }
 }
 
+struct RetriedConversion {
+  const char* name;
+  std::function<void(MemoryPlatform&)> fault, mend;
+  std::string error;
+};
+
+// The choice is recorded only once Wallpaper1.bmp holds it: after a failed save
+// or replace the record still says yesterday, so the next run converts again
+// instead of showing yesterday's picture, styled for today's, all day.
+TEST_F(NMachine, AFailedConversionIsTriedAgainByTheNextRun) {
+  const RetriedConversion cases[] = {
+      {"Wallpaper1.bmp locked by another program", [](MemoryPlatform& m) { m.files.Lock(kConvertedPicture); },
+       [](MemoryPlatform& m) { m.files.Lookup(kConvertedPicture)->locked = false; },
+       "Cannot create file " + kConvertedPicture + "."},
+      {"Wallpaper1.bmp read-only",
+       [](MemoryPlatform& m) { m.files.Lookup(kConvertedPicture)->attributes |= kAttrReadOnly; },
+       [](MemoryPlatform& m) { m.files.Lookup(kConvertedPicture)->attributes = 0; },
+       "Cannot create file " + kConvertedPicture + "."},
+      {"disk full", [](MemoryPlatform& m) { m.files.freeBytes = 100; },
+       [](MemoryPlatform& m) { m.files.freeBytes = UINT64_MAX; }, "Stream write error."},
+  };
+  for (const RetriedConversion& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryPlatform m;
+    SetUpMachine(m, Kind::N, kFolder + "Quellar.exe");
+    Register(m, Kind::N);
+    m.files.AddFile(kFolder + "sea.jpg", EncodeJpeg({800, 600}));
+    m.files.AddFile(kConvertedPicture, {'o', 'l', 'd'});
+    RecordChoice(m, kFolder + "sea.jpg", "2026-12-15");
+    c.fault(m);
+
+    StartProgram(m);
+
+    ExpectErrorBoxThenMainWindow(m, c.error);
+    EXPECT_EQ(m.files.Get(kConvertedPicture)->bytes, (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(m.registry.String(kHkcu, layout::kGeneralKey, layout::kLastDateValue), "2026-12-15");
+
+    // The same day, once the fault is gone.
+    c.mend(m);
+    m.shell.messages.clear();
+    StartProgram(m);
+
+    EXPECT_EQ(MessageTexts(m), std::vector<std::string>{});
+    EXPECT_EQ(m.files.Get(kConvertedPicture)->bytes.size(), 54u + 800 * 3 * 600);
+    EXPECT_EQ(m.registry.String(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue), kFolder + "sea.jpg");
+    EXPECT_EQ(m.registry.String(kHkcu, layout::kGeneralKey, layout::kLastDateValue), "2026-12-16");
+    EXPECT_EQ(m.registry.String(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue), "2");
+    EXPECT_EQ(m.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+  }
+}
+
 }  // namespace
 }  // namespace quellar

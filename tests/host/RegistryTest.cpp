@@ -125,5 +125,62 @@ TEST_F(RegistryAccessor, AFailedOpenLeavesNoKeyOpen) {
   EXPECT_EQ(ErrorOf([&] { registry.WriteString("V", "y"); }), "Failed to set data for 'V'");
 }
 
+// The store's status of a raised error, or Ok when nothing was raised.
+template <typename Action>
+RegistryStatus StatusOf(Action action) {
+  try {
+    action();
+  } catch (const ERegistryException& e) {
+    return e.Status();
+  }
+  return RegistryStatus::Ok;
+}
+
+// The caller tells a refusal (a standard user below HKEY_LOCAL_MACHINE, a key
+// that is not there) from any other failure by the status the error carries.
+TEST_F(RegistryAccessor, ErrorsCarryTheStoresStatus) {
+  store.SetString(kHklm, kKey, "Quellar", "x");
+  store.DenyFullAccess(kHklm, kKey);
+  registry.SetRootKey(kHklm);
+  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  EXPECT_EQ(StatusOf([&] { registry.WriteString("Quellar", "y"); }), RegistryStatus::AccessDenied);
+  EXPECT_EQ(StatusOf([&] { registry.DeleteValue("Quellar"); }), RegistryStatus::AccessDenied);
+
+  EXPECT_FALSE(registry.OpenKey("Software\\Missing", false));
+  EXPECT_EQ(StatusOf([&] { registry.WriteString("Quellar", "y"); }), RegistryStatus::NotFound);
+  registry.CloseKey();
+  EXPECT_EQ(StatusOf([&] { registry.WriteString("Quellar", "y"); }), RegistryStatus::Failed);
+
+  registry.SetRootKey(kHkcu);
+  store.SetString(kHkcu, kKey, "Quellar", "x");
+  store.FailWrite(kHkcu, kKey, "Quellar");
+  store.FailDelete(kHkcu, kKey, "Quellar");
+  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  EXPECT_EQ(StatusOf([&] { registry.WriteString("Quellar", "y"); }), RegistryStatus::Failed);
+  EXPECT_EQ(StatusOf([&] { registry.DeleteValue("Quellar"); }), RegistryStatus::Failed);
+  EXPECT_EQ(ErrorOf([&] { registry.WriteString("Quellar", "y"); }), "Failed to set data for 'Quellar'");
+  EXPECT_EQ(ErrorOf([&] { registry.DeleteValue("Quellar"); }), "Failed to delete 'Quellar'");
+}
+
+TEST_F(RegistryAccessor, ReadsAPathInTheFormTheCodePagesCallsCanOpen) {
+  using Form = CodePagePath::Form;
+  store.SetString(kHkcu, kKey, "Plain", "C:\\Users\\me");
+  store.SetValue(kHkcu, kKey, "Number", {kRegDword, {1, 0, 0, 0}});
+  store.SetPathBeyondCodePage(kHkcu, kKey, "Short", "C:\\Users\\?ukasz", Form::OutsideCodePage, "C:\\Users\\UKASZ~1");
+  store.SetPathBeyondCodePage(kHkcu, kKey, "None", "C:\\Users\\?ukasz", Form::OutsideCodePage, "");
+  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  const auto read = [&](const char* name) {
+    const CodePagePath path = registry.ReadPath(name);
+    return std::make_pair(path.path, path.form);
+  };
+  EXPECT_EQ(read("Plain"), std::make_pair(std::string("C:\\Users\\me"), Form::Usable));
+  EXPECT_EQ(read("Short"), std::make_pair(std::string("C:\\Users\\UKASZ~1"), Form::Usable));
+  EXPECT_EQ(read("None"), std::make_pair(std::string("C:\\Users\\?ukasz"), Form::OutsideCodePage));
+  EXPECT_EQ(read("Missing"), std::make_pair(std::string(), Form::Usable));
+  EXPECT_EQ(ErrorOf([&] { registry.ReadPath("Number"); }), "Invalid data type for 'Number'");
+  store.FailRead("Plain");
+  EXPECT_EQ(ErrorOf([&] { registry.ReadPath("Plain"); }), "Failed to get data for 'Plain'");
+}
+
 }  // namespace
 }  // namespace quellar

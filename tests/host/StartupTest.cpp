@@ -215,10 +215,20 @@ const AutostartCase kAutostartCases[] = {
      .messages = {kFailedToSet}, .windowShown = true},
     {.name = "stale machine-wide entry rewritten", .machineEntry = kStale, .machineEntryAfter = kQuotedExe,
      .messages = {texts::kInstalled}},
-    {.name = "stale machine-wide entry a standard user cannot change", .machineKey = KeyState::ReadOnly,
+    // One logon run per user: after writing its entry, a run removes another
+    // command's entry from the other place where that is allowed.
+    {.name = "old unquoted machine-wide entry a standard user may not remove", .machineKey = KeyState::ReadOnly,
      .machineEntry = kExe, .machineEntryAfter = kExe, .userEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
-    {.name = "stale per-user entry left beside the new one", .userEntry = kStale, .machineEntryAfter = kQuotedExe,
-     .userEntryAfter = kStale, .messages = {texts::kInstalled}},
+    {.name = "elevated start of this copy after a per-user install from another folder", .userEntry = kStale,
+     .machineEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
+    {.name = "elevated start over an old unquoted per-user entry", .userEntry = kExe, .machineEntryAfter = kQuotedExe,
+     .messages = {texts::kInstalled}},
+    {.name = "standard user over another copy's machine-wide entry", .machineKey = KeyState::ReadOnly,
+     .machineEntry = kStale, .machineEntryAfter = kStale, .userEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
+    {.name = "per-user install from another folder, then one from here", .machineKey = KeyState::Missing,
+     .userEntry = kStale, .userEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
+    {.name = "another copy's per-user entry a read-only user key keeps", .userKey = KeyState::ReadOnly,
+     .userEntry = kStale, .machineEntryAfter = kQuotedExe, .userEntryAfter = kStale, .messages = {texts::kInstalled}},
     // Later starts: either entry counts, and no second one is added.
     {.name = "logon run of a machine-wide install", .machineKey = KeyState::ReadOnly, .machineEntry = kQuotedExe,
      .machineEntryAfter = kQuotedExe},
@@ -236,9 +246,13 @@ const AutostartCase kAutostartCases[] = {
      .messages = {texts::kUninstalled}},
     {.name = "uninstall both", .machineEntry = kQuotedExe, .userEntry = kQuotedExe, .pictures = false,
      .messages = {texts::kUninstalled}},
+    // The user's own entry goes first, then the refused machine-wide delete is shown.
     {.name = "standard user cannot remove the machine-wide entry", .machineKey = KeyState::ReadOnly,
      .machineEntry = kQuotedExe, .userEntry = kQuotedExe, .pictures = false, .machineEntryAfter = kQuotedExe,
-     .userEntryAfter = kQuotedExe, .messages = {kFailedToDelete}, .windowShown = true},
+     .messages = {kFailedToDelete}, .windowShown = true},
+    {.name = "standard user's uninstall beside another copy's machine-wide entry", .machineKey = KeyState::ReadOnly,
+     .machineEntry = kStale, .userEntry = kQuotedExe, .pictures = false, .machineEntryAfter = kStale,
+     .messages = {kFailedToDelete}, .windowShown = true},
     {.name = "per-user entry that cannot be removed", .userKey = KeyState::ReadOnly, .userEntry = kQuotedExe,
      .pictures = false, .userEntryAfter = kQuotedExe, .messages = {kFailedToDelete}, .windowShown = true},
     {.name = "nothing to uninstall", .machineKey = KeyState::Missing, .userKey = KeyState::Missing, .pictures = false,
@@ -302,6 +316,16 @@ const Failure kFailures[] = {
      "Failed to set data for 'Wallpaper'", kQuotedExe},
     {"choice record cannot be erased", Kind::V, true, Entry::None, [](MemoryPlatform& m) { m.registry.RefuseDelete("LastDate"); },
      "Failed to delete 'LastDate'", kQuotedExe},
+    // Only a refusal falls back to the user's own entry; any other failure is shown.
+    {"machine-wide write failing for another reason", Kind::N, true, Entry::None,
+     [](MemoryPlatform& m) { m.registry.FailWrite(kHklm, layout::kRunKey, "Quellar"); },
+     "Failed to set data for 'Quellar'", kNoEntry},
+    {"another copy's per-user entry failing to go for another reason", Kind::N, true, Entry::None,
+     [](MemoryPlatform& m) {
+       m.registry.SetString(kHkcu, layout::kRunKey, layout::kAutostartValue, "\"C:\\Elsewhere\\Quellar.exe\"");
+       m.registry.FailDelete(kHkcu, layout::kRunKey, "Quellar");
+     },
+     "Failed to delete 'Quellar'", kQuotedExe},
 };
 
 TEST_F(Startup, AnErrorShowsOneErrorBoxThenTheMainWindow) {
@@ -322,6 +346,7 @@ TEST_F(Startup, AnErrorShowsOneErrorBoxThenTheMainWindow) {
     EXPECT_EQ(machine->shell.form.bounds.height, 178);
     EXPECT_EQ(machine->shell.listItems, std::vector<std::string>(f.pictures ? 1 : 0, "sea.jpg"));
     EXPECT_EQ(Entry(f.kind), f.entryAfter);
+    EXPECT_NE(machine->registry.String(kHkcu, layout::kRunKey, layout::kAutostartValue), kQuotedExe);
   }
 }
 

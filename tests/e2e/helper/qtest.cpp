@@ -42,6 +42,8 @@ const DWORD kIconSettleMs = 5000;
         "       qtest reg-del    HKCU|HKLM PATHHEX NAMEHEX\n"
         "       qtest reg-delkey HKCU|HKLM PATHHEX\n"
         "       qtest reg-mkkey  HKCU|HKLM PATHHEX\n"
+        "       qtest reg-set-wide HKCU|HKLM PATHHEX NAMEHEX TEXTHEX   (TEXTHEX: UTF-16LE)\n"
+        "       qtest reg-deny-write HKCU|HKLM PATHHEX\n"
         "       qtest run CMDLINEHEX WAIT_MS [SHOW_MS]   (CMDLINEHEX: UTF-16LE)\n"
         "       qtest hold PATHHEX\n"
         "       qtest desktop\n"
@@ -62,7 +64,12 @@ const DWORD kIconSettleMs = 5000;
         "stdin ends. desktop brings the session's desktop up, prints \"ready\" and keeps\n"
         "it up until ended. For each message box run also prints \"wtext <hex>\": its\n"
         "text read through GetWindowTextW, as UTF-16LE. exists prints \"yes\" for a\n"
-        "file, else \"no\".\n",
+        "file, else \"no\".\n"
+        "reg-set-wide stores the text as a REG_SZ through the W function, so that\n"
+        "text no code page holds arrives whole. reg-deny-write gives the key a\n"
+        "security descriptor that refuses everyone writing values or making subkeys\n"
+        "(reading and deleting the key stay allowed), as a standard user finds\n"
+        "HKEY_LOCAL_MACHINE's keys.\n",
         stderr);
     std::exit(2);
 }
@@ -196,6 +203,48 @@ int RegMkKey(HKEY root, const std::string& path) {
     LONG rc = RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                               nullptr, &key.handle, nullptr);
     if (rc != ERROR_SUCCESS) Fail("cannot create key", rc);
+    return 0;
+}
+
+int RegSetWide(HKEY root, const std::string& path, const std::string& name, const std::string& utf16) {
+    Key key;
+    LONG rc = RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &key.handle, nullptr);
+    if (rc != ERROR_SUCCESS) Fail("cannot create key", rc);
+    std::wstring text(reinterpret_cast<const wchar_t*>(utf16.data()), utf16.size() / 2);
+    int nameSize = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
+    std::wstring wideName(static_cast<size_t>(nameSize), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, &wideName[0], nameSize);
+    rc = RegSetValueExW(key.handle, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                        static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    if (rc != ERROR_SUCCESS) Fail("cannot set value", rc);
+    return 0;
+}
+
+// Everyone is refused KEY_SET_VALUE and KEY_CREATE_SUB_KEY (a deny entry comes
+// first and wins over the allow entry after it), as administrators too are
+// under Windows; Wine running as root checks the descriptor the same way.
+int RegDenyWrite(HKEY root, const std::string& path) {
+    Key key;
+    LONG rc = RegOpenKeyExA(root, path.c_str(), 0, READ_CONTROL | WRITE_DAC, &key.handle);
+    if (rc != ERROR_SUCCESS) Fail("cannot open key", rc);
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    if (!AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone))
+        Fail("cannot make the Everyone SID", GetLastError());
+    const DWORD aclSize = sizeof(ACL) + 2 * (sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(everyone));
+    std::vector<BYTE> aclBytes(aclSize);
+    PACL acl = reinterpret_cast<PACL>(aclBytes.data());
+    SECURITY_DESCRIPTOR descriptor;
+    if (!InitializeAcl(acl, aclSize, ACL_REVISION) ||
+        !AddAccessDeniedAce(acl, ACL_REVISION, KEY_SET_VALUE | KEY_CREATE_SUB_KEY, everyone) ||
+        !AddAccessAllowedAce(acl, ACL_REVISION, KEY_ALL_ACCESS, everyone) ||
+        !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE))
+        Fail("cannot build the security descriptor", GetLastError());
+    rc = RegSetKeySecurity(key.handle, DACL_SECURITY_INFORMATION, &descriptor);
+    FreeSid(everyone);
+    if (rc != ERROR_SUCCESS) Fail("cannot set the key's security", rc);
     return 0;
 }
 
@@ -588,6 +637,14 @@ int Dispatch(const std::vector<std::string>& args) {
     if (command == "reg-mkkey") {
         need(2);
         return RegMkKey(Root(at(1)), Unhex(at(2)));
+    }
+    if (command == "reg-set-wide") {
+        need(4);
+        return RegSetWide(Root(at(1)), Unhex(at(2)), Unhex(at(3)), Unhex(at(4)));
+    }
+    if (command == "reg-deny-write") {
+        need(2);
+        return RegDenyWrite(Root(at(1)), Unhex(at(2)));
     }
     if (command == "today") {
         need(0);

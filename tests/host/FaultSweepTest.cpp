@@ -7,6 +7,7 @@
 
 #include "PictureFixtures.h"
 #include "TestMachine.h"
+#include "WebpFixtures.h"
 
 namespace quellar {
 namespace {
@@ -87,6 +88,15 @@ const Scenario kScenarios[] = {
        TwoPictures(m);
        m.files.AddFile(kFolder + "c.jpg", EncodeJpeg({40, 30}));
        Record(m, "c.jpg", "2001-01-01");
+     },
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kDesktop, "WallpaperStyle")}},
+    {"new-day run on N with a WebP picture", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       m.files.AddFile(kFolder + "c.webp", EncodeWebp(40, 30, Rgba(40 * 30 * 4, 128), WebpKind::Lossy, true));
+       Record(m, "a.jpg", "2001-01-01");
      },
      "",
      {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),

@@ -369,8 +369,7 @@ void TMainForm::ApplyDeferred() {
 void TMainForm::WriteWallpaperStyle() {
   const bool ownKey = kindText.size() == 1;
   if (ownKey) registry->OpenKey(layout::kDesktopKey, true);
-  // Every converted picture is styled by its decoded size, as a JPEG one is.
-  const char kind = ConvertedFormat(kindText, machine) ? 'J' : kindText.empty() ? '\0' : kindText[0];
+  const char kind = kindText.empty() ? '\0' : kindText[0];
   registry->WriteString(layout::kWallpaperStyleValue,
                         WallpaperStyle(kind, bitmap->Width(), bitmap->Height(), platform.screen.Size()));
   if (ownKey) registry->CloseKey();

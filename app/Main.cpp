@@ -9,7 +9,7 @@
 #include "registry/RegistryLayout.h"
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/BitmapFile.h"
-#include "wallpaper/JpegLoader.h"
+#include "wallpaper/PictureLoader.h"
 #include "wallpaper/PictureChoice.h"
 #include "wallpaper/ShellState.h"
 #include "wallpaper/StyleRule.h"
@@ -19,7 +19,7 @@ namespace quellar {
 namespace {
 
 constexpr const char* kAllPictures = "*.bmp;*.jpg;*.jpe;*.dib;*.gif;*.png;*.htm";
-constexpr const char* kBitmapAndJpegPictures = "*.bmp;*.jpg;*.jpe;*.dib";
+constexpr const char* kNMachinePictures = "*.bmp;*.jpg;*.jpe;*.dib;*.jfif;*.png;*.webp";
 
 FormDefinition MainFormDefinition() {
   FormDefinition form;
@@ -95,7 +95,7 @@ void TMainForm::DetectMachineKind() {
 
 bool TMainForm::ConsumeDeferredApply() {
   if (machine == MachineKind::N) {
-    FileListBox1.SetMask(kBitmapAndJpegPictures);
+    FileListBox1.SetMask(kNMachinePictures);
     return false;
   }
   registry->SetRootKey(RegistryRoot::LocalMachine);
@@ -286,7 +286,17 @@ void TMainForm::DerivePictureKind() {
 }
 
 void TMainForm::LoadPicture() {
-  if (kindText == "J") LoadJpeg(platform.files, picturePath, *bitmap, paletteDisplay);
+  const std::optional<PictureFormat> format = ConvertedFormat(kindText, machine);
+  if (!format) return;
+  PictureSource source;
+  source.path = picturePath;
+  source.format = *format;
+  // Only JPEG pictures keep the palette form: a PNG or WebP picture is converted
+  // to 24 bits on every screen.
+  source.paletteDisplay = paletteDisplay && *format == PictureFormat::Jpeg;
+  if (*format != PictureFormat::Jpeg) source.background = platform.desktop.BackgroundColour();
+  // The desktop of V machines shows the JPEG file itself, as stored.
+  CheckPicture(platform.files, std::move(source), machine == MachineKind::N ? Turn::Upright : Turn::AsStored, *bitmap);
 }
 
 // Only after the picture is renamed, checked and converted: a run that fails
@@ -302,10 +312,11 @@ void TMainForm::RecordChoice() {
 }
 
 void TMainForm::ApplyOnNMachine() {
-  if (kindText == "J") picturePath = convertedPicturePath;
+  const bool converted = ConvertedFormat(kindText, machine).has_value();
+  if (converted) picturePath = convertedPicturePath;
   if (kindText == "B" || kindText == "D") {
     LoadBitmapSize(platform.files, picturePath, *bitmap);
-  } else if (kindText == "J" && pictureChanged) {
+  } else if (converted && pictureChanged) {
     SaveBitmapFile(platform.files, picturePath, *bitmap);
   }
   RecordChoice();
@@ -358,7 +369,8 @@ void TMainForm::ApplyDeferred() {
 void TMainForm::WriteWallpaperStyle() {
   const bool ownKey = kindText.size() == 1;
   if (ownKey) registry->OpenKey(layout::kDesktopKey, true);
-  const char kind = kindText.empty() ? '\0' : kindText[0];
+  // Every converted picture is styled by its decoded size, as a JPEG one is.
+  const char kind = ConvertedFormat(kindText, machine) ? 'J' : kindText.empty() ? '\0' : kindText[0];
   registry->WriteString(layout::kWallpaperStyleValue,
                         WallpaperStyle(kind, bitmap->Width(), bitmap->Height(), platform.screen.Size()));
   if (ownKey) registry->CloseKey();

@@ -5,14 +5,13 @@
 
 #include "app/FileListBox.h"
 #include "platform/Platform.h"
+#include "wallpaper/PictureChoice.h"
 
 namespace quellar {
 
 class TApplication;
 class TBitmap;
 class TRegistry;
-
-enum class MachineKind { V, N };
 
 // A registry key whose "Quellar" value logon runs start.
 struct AutostartPlace {

@@ -1,5 +1,8 @@
 #include "PosixFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace quellar {
@@ -23,19 +26,27 @@ class StdioInput : public InputFile {
   std::FILE* file;
 };
 
-class StdioOutput : public OutputFile {
+// Positioned writes straight to the file, as the program's own Windows file
+// makes them: no buffer in between that every move of the position would flush.
+class PositionedOutput : public OutputFile {
  public:
-  explicit StdioOutput(std::FILE* file) : file(file) {}
-  ~StdioOutput() override {
-    if (file) std::fclose(file);
-  }
+  explicit PositionedOutput(int fd) : fd(fd) {}
+  ~PositionedOutput() override { ::close(fd); }
   bool WriteAt(uint64_t offset, const void* data, size_t size) override {
-    return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fwrite(data, 1, size, file) == size;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+      const ssize_t put = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+      if (put <= 0) return false;
+      bytes += put, offset += static_cast<uint64_t>(put), size -= static_cast<size_t>(put);
+    }
+    return true;
   }
-  bool Flush() override { return std::fflush(file) == 0; }
+  // Nothing is held back to hand on. The program's flush also brings the file to
+  // the disk; the reference tools measured beside this one do not.
+  bool Flush() override { return true; }
 
  private:
-  std::FILE* file;
+  int fd;
 };
 
 }  // namespace
@@ -46,8 +57,8 @@ std::unique_ptr<InputFile> PosixFiles::OpenRead(const std::string& path) {
 }
 
 std::unique_ptr<OutputFile> PosixFiles::Create(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  return file ? std::make_unique<StdioOutput>(file) : nullptr;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  return fd >= 0 ? std::make_unique<PositionedOutput>(fd) : nullptr;
 }
 
 // Always replaces and never waits for the disk: the benchmark times the work, not the disk.

@@ -69,6 +69,16 @@ class EInvalidGraphic : public Exception {
   EInvalidGraphic() : Exception("Bitmap image is not valid") {}
 };
 
+class EPngError : public Exception {
+ public:
+  EPngError() : Exception("PNG image is not valid.") {}
+};
+
+class EWebpError : public Exception {
+ public:
+  EWebpError() : Exception("WebP image is not valid.") {}
+};
+
 // Memory, or a bitmap file's 4 GiB, cannot hold the picture.
 class EOutOfMemory : public Exception {
  public:

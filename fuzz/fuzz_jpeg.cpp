@@ -18,6 +18,8 @@
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/JpegLoader.h"
+#include "wallpaper/OrientedSink.h"
+#include "wallpaper/PictureLoader.h"
 
 namespace {
 
@@ -91,18 +93,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   quellar::TBitmap bitmap;
   try {
-    quellar::LoadJpeg(files, kPicture, bitmap, paletteDisplay);
+    quellar::PictureSource source;
+    source.path = kPicture;
+    source.paletteDisplay = paletteDisplay;
+    quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap);
   } catch (const quellar::Exception&) {
     return 0;
   } catch (const std::bad_alloc&) {
     return 0;
   }
   FUZZ_CHECK(bitmap.Width() > 0 && bitmap.Height() > 0);
-  FUZZ_CHECK(bitmap.JpegPath() == kPicture && bitmap.PaletteDisplay() == paletteDisplay);
+  FUZZ_CHECK(bitmap.Source() && bitmap.Source()->path == kPicture && bitmap.Source()->paletteDisplay == paletteDisplay);
   if (static_cast<uint64_t>(bitmap.Width()) * static_cast<uint64_t>(bitmap.Height()) > kMaxDecodedPixels) return 0;
 
   try {
-    OrderCheck order(bitmap.Width(), bitmap.Height());
+    // The decoder gives the picture as stored; the bitmap has it as shown.
+    const bool sideways = quellar::SwapsSides(bitmap.Source()->orientation);
+    OrderCheck order(sideways ? bitmap.Height() : bitmap.Width(), sideways ? bitmap.Width() : bitmap.Height());
     FUZZ_CHECK(quellar::DecodeJpeg(files, kPicture, paletteDisplay, order));
     order.CheckComplete();
   } catch (const quellar::Exception& error) {

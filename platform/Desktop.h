@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace quellar {
@@ -9,6 +10,8 @@ class Desktop {
   // Sets the wallpaper for the running session only: nothing is written to the
   // user profile and no settings change is announced. The outcome is not reported.
   virtual void SetSessionWallpaper(const std::string& path) = 0;
+  // The colour around a centred wallpaper, as 0x00RRGGBB.
+  virtual uint32_t BackgroundColour() = 0;
 };
 
 }  // namespace quellar

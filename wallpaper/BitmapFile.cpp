@@ -8,7 +8,7 @@
 #include "core/Exception.h"
 #include "platform/FileSystem.h"
 #include "wallpaper/Bitmap.h"
-#include "wallpaper/JpegLoader.h"
+#include "wallpaper/PictureLoader.h"
 
 namespace quellar {
 
@@ -117,20 +117,35 @@ void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap)
 
 namespace {
 
-// Writes decoded rows straight to their places in a bitmap file: the file keeps
+uint64_t PixelOffset(int bitsPerPixel) {
+  return kFileHeaderSize + kInfoHeaderSize + (bitsPerPixel == 8 ? 4 * kPaletteEntries : 0);
+}
+
+}  // namespace
+
+// The file's sizes are 32-bit fields; a larger picture cannot be stored.
+bool FitsBitmapFile(uint64_t width, uint64_t height, int bitsPerPixel) {
+  if (width > UINT32_MAX) return false;
+  const uint64_t stride = (width * static_cast<uint64_t>(bitsPerPixel) / 8 + 3) & ~uint64_t{3};
+  return stride == 0 || height <= (UINT32_MAX - PixelOffset(bitsPerPixel)) / stride;
+}
+
+namespace {
+
+// Writes decoded pixels straight to their places in a bitmap file: the file keeps
 // the bottom row first, so the picture never has to be held whole.
-class BitmapFileWriter : public RowSink {
+class BitmapFileWriter : public RunSink {
  public:
   explicit BitmapFileWriter(OutputFile& file) : file(file) {}
 
-  bool Begin(int width, int newHeight, int bitsPerPixel, const std::vector<PaletteEntry>& palette) override {
+  bool Begin(int newWidth, int newHeight, int bitsPerPixel, const std::vector<PaletteEntry>& palette) override {
+    width = newWidth;
     height = newHeight;
-    rowBytes = static_cast<size_t>(width) * bitsPerPixel / 8;
-    stride = (rowBytes + 3) & ~size_t{3};
+    pixelBytes = static_cast<size_t>(bitsPerPixel) / 8;
+    stride = (static_cast<size_t>(width) * pixelBytes + 3) & ~size_t{3};
     const bool paletted = bitsPerPixel == 8;
-    pixelOffset = kFileHeaderSize + kInfoHeaderSize + (paletted ? 4 * kPaletteEntries : 0);
-    // The file's sizes are 32-bit fields; a larger picture cannot be stored.
-    if (pixelOffset + static_cast<uint64_t>(stride) * height > UINT32_MAX) throw EOutOfMemory();
+    pixelOffset = PixelOffset(bitsPerPixel);
+    if (!FitsBitmapFile(static_cast<uint64_t>(width), static_cast<uint64_t>(height), bitsPerPixel)) throw EOutOfMemory();
     const uint32_t imageSize = static_cast<uint32_t>(stride * height);
 
     std::vector<uint8_t> header;
@@ -156,23 +171,31 @@ class BitmapFileWriter : public RowSink {
         header.insert(header.end(), {entry.blue, entry.green, entry.red, 0});
       }
     }
-    row.assign(stride, 0);  // the padding stays zero
     return file.WriteAt(0, header.data(), header.size());
   }
 
-  bool Row(int y, const uint8_t* pixels) override {
-    std::copy_n(pixels, rowBytes, row.begin());
-    const uint64_t at = pixelOffset + static_cast<uint64_t>(height - 1 - y) * stride;
-    return file.WriteAt(at, row.data(), row.size());
+  bool Row(int y, const uint8_t* pixels) override { return Run(y, 0, pixels, width); }
+
+  // A run that ends the row takes the row's zero padding with it.
+  bool Run(int y, int x, const uint8_t* pixels, int count) override {
+    const size_t bytes = static_cast<size_t>(count) * pixelBytes;
+    const size_t padding = x + count == width ? stride - static_cast<size_t>(width) * pixelBytes : 0;
+    const uint64_t at = pixelOffset + static_cast<uint64_t>(height - 1 - y) * stride + static_cast<uint64_t>(x) * pixelBytes;
+    if (padding == 0) return file.WriteAt(at, pixels, bytes);
+    buffer.resize(bytes + padding);
+    std::copy_n(pixels, bytes, buffer.begin());
+    std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(bytes), padding, uint8_t{0});
+    return file.WriteAt(at, buffer.data(), buffer.size());
   }
 
  private:
   OutputFile& file;
+  int width = 0;
   int height = 0;
-  size_t rowBytes = 0;
+  size_t pixelBytes = 0;
   size_t stride = 0;
   uint64_t pixelOffset = 0;
-  std::vector<uint8_t> row;
+  std::vector<uint8_t> buffer;
 };
 
 }  // namespace
@@ -187,7 +210,7 @@ void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& b
   bool written = false;
   try {
     BitmapFileWriter writer(*file);
-    written = DecodeJpeg(files, bitmap.JpegPath(), bitmap.PaletteDisplay(), writer) && file->Flush();
+    written = DecodePicture(files, *bitmap.Source(), writer) && file->Flush();
   } catch (...) {
     file.reset();
     files.Delete(temporary);

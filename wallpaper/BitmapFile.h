@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace quellar {
@@ -12,7 +13,11 @@ class TBitmap;
 // signature or a header no bitmap has) or EReadError (a file too short).
 void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap);
 
-// Writes the bitmap's JPEG picture, decoded at full size, as a Windows bitmap file
+// Whether a bitmap file of this size (24 bits a pixel, or 8 with a palette)
+// keeps within the 32-bit sizes of its headers.
+bool FitsBitmapFile(uint64_t width, uint64_t height, int bitsPerPixel);
+
+// Writes the bitmap's picture file, decoded at full size and turned upright, as a Windows bitmap file
 // (24 bits, or 8 with a 256-entry palette). The file at `path` is replaced only
 // once the new one is complete, so a failed save leaves the old picture intact
 // and no temporary file behind. Raises EFCreateError with `path` (missing folder,

@@ -10,6 +10,7 @@
 
 #include "core/Exception.h"
 #include "platform/FileSystem.h"
+#include "wallpaper/ExifOrientation.h"
 
 namespace quellar {
 
@@ -85,6 +86,36 @@ void AttachSource(j_decompress_ptr cinfo, FileSource& source, InputFile& file) {
   source.manager.next_input_byte = nullptr;
   source.file = &file;
   cinfo->src = &source.manager;
+}
+
+// What the check learns from the picture's APP1 segments: the first Exif block
+// gives the orientation. A segment is read into `segment` and dropped at once, so
+// a file of many segments needs no more memory than one.
+struct ExifSearch {
+  bool found = false;
+  int orientation = 1;
+  JOCTET segment[0xFFFF];
+};
+
+// Our source never suspends: at the end of the data it supplies a fake end marker.
+JOCTET NextByte(j_decompress_ptr cinfo) {
+  jpeg_source_mgr* source = cinfo->src;
+  if (source->bytes_in_buffer == 0) source->fill_input_buffer(cinfo);
+  --source->bytes_in_buffer;
+  return *source->next_input_byte++;
+}
+
+boolean ReadApp1(j_decompress_ptr cinfo) {
+  ExifSearch* search = static_cast<ExifSearch*>(cinfo->client_data);
+  const unsigned high = NextByte(cinfo);
+  const unsigned length = high << 8 | NextByte(cinfo);
+  const unsigned size = length < 2 ? 0 : length - 2;  // the length counts its own two bytes
+  for (unsigned i = 0; i < size; ++i) search->segment[i] = NextByte(cinfo);
+  if (!search->found && IsExifBlock(search->segment, size)) {
+    search->found = true;
+    search->orientation = ExifOrientation(search->segment, size);
+  }
+  return TRUE;
 }
 
 bool IsFourComponent(j_decompress_ptr cinfo) {
@@ -172,12 +203,14 @@ struct Outcome {
   bool stopped = false;
   int width = 0;
   int height = 0;
+  int orientation = 1;
 };
 
 // libjpeg leaves by longjmp on an error: no object in this frame, or in the frames
 // it jumps over, may need destroying. The sink is called from our own frames only
 // and may throw (std::bad_alloc); that is caught here so libjpeg's memory is freed.
-Outcome Decompress(InputFile& file, FileSource& source, Pass pass, bool paletteDisplay, RowSink* sink) {
+Outcome Decompress(InputFile& file, FileSource& source, ExifSearch* exif, Pass pass, bool paletteDisplay,
+                   RowSink* sink) {
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
   Outcome outcome;
@@ -192,11 +225,16 @@ Outcome Decompress(InputFile& file, FileSource& source, Pass pass, bool paletteD
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
   AttachSource(&cinfo, source, file);
+  if (exif) {
+    cinfo.client_data = exif;
+    jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ReadApp1);
+  }
   jpeg_read_header(&cinfo, TRUE);
   Configure(&cinfo, pass, paletteDisplay);
   jpeg_start_decompress(&cinfo);
   outcome.width = static_cast<int>(cinfo.image_width);
   outcome.height = static_cast<int>(cinfo.image_height);
+  if (exif) outcome.orientation = exif->orientation;
   if (pass == Pass::Check) {
     ReadAndDiscard(&cinfo);
   } else {
@@ -220,17 +258,18 @@ Outcome Run(FileSystem& files, const std::string& path, Pass pass, bool paletteD
   std::unique_ptr<InputFile> file = files.OpenRead(path);
   if (!file) throw EFOpenError(path);
   auto source = std::make_unique<FileSource>();
-  const Outcome outcome = Decompress(*file, *source, pass, paletteDisplay, sink);
+  // Only the check reads the orientation; the decode takes it from the check.
+  auto exif = pass == Pass::Check ? std::make_unique<ExifSearch>() : nullptr;
+  const Outcome outcome = Decompress(*file, *source, exif.get(), pass, paletteDisplay, sink);
   if (outcome.errorCode != 0) throw EJPEG(outcome.errorCode);
   return outcome;
 }
 
 }  // namespace
 
-void LoadJpeg(FileSystem& files, const std::string& path, TBitmap& bitmap, bool paletteDisplay) {
-  const Outcome outcome = Run(files, path, Pass::Check, paletteDisplay, nullptr);
-  bitmap.SetSize(outcome.width, outcome.height);
-  bitmap.SetJpegSource(path, paletteDisplay);
+PictureInfo CheckJpeg(FileSystem& files, const std::string& path) {
+  const Outcome outcome = Run(files, path, Pass::Check, false, nullptr);
+  return {outcome.width, outcome.height, outcome.orientation};
 }
 
 bool DecodeJpeg(FileSystem& files, const std::string& path, bool paletteDisplay, RowSink& sink) {

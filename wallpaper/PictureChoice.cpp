@@ -23,4 +23,12 @@ std::string PictureKind(const std::string& upperExtension) {
   return upperExtension.size() >= 2 ? upperExtension.substr(1, 1) : "?";
 }
 
+std::optional<PictureFormat> ConvertedFormat(const std::string& kindText, MachineKind machine) {
+  if (kindText == "J") return PictureFormat::Jpeg;
+  if (machine == MachineKind::V) return std::nullopt;
+  if (kindText == "P") return PictureFormat::Png;
+  if (kindText == "W") return PictureFormat::Webp;
+  return std::nullopt;
+}
+
 }  // namespace quellar

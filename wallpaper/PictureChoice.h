@@ -1,10 +1,15 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "wallpaper/PictureSource.h"
 
 namespace quellar {
 
 class Random;
+
+enum class MachineKind { V, N };
 
 // A name from `names` (at least one) whose path in `programFolder` differs from
 // `recordedPath`, drawn uniformly. A single name is taken even when recorded;
@@ -15,5 +20,10 @@ std::string PickPictureName(const std::vector<std::string>& names, const std::st
 // The picture kind from an upper-cased extension: the character after its dot.
 // A path without one gets "?", which names no picture kind.
 std::string PictureKind(const std::string& upperExtension);
+
+// The format that pictures of `kindText` are converted from into Wallpaper1.bmp;
+// none for pictures the desktop shows as they are. The shell of V machines shows
+// PNG pictures itself, so they convert JPEG pictures only.
+std::optional<PictureFormat> ConvertedFormat(const std::string& kindText, MachineKind machine);
 
 }  // namespace quellar

@@ -45,7 +45,9 @@ class MemoryDesktop : public Desktop {
  public:
   explicit MemoryDesktop(Journal& journal) : journal(journal) {}
   void SetSessionWallpaper(const std::string& path) override;
+  uint32_t BackgroundColour() override { return backgroundColour; }
   std::vector<std::string> wallpapers;
+  uint32_t backgroundColour = 0x3A6EA5;  // Windows' own default desktop blue
 
  private:
   Journal& journal;

@@ -10,4 +10,9 @@ void Win32Desktop::SetSessionWallpaper(const std::string& path) {
   ::SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path.c_str()), 0);
 }
 
+uint32_t Win32Desktop::BackgroundColour() {
+  const COLORREF colour = ::GetSysColor(COLOR_DESKTOP);  // 0x00BBGGRR
+  return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
 }  // namespace quellar

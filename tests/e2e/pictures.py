@@ -1,4 +1,5 @@
-"""Real picture files for the cases: 24-bit BMPs written here, JPEGs by ImageMagick."""
+"""Real picture files for the cases: 24-bit BMPs written here, JPEGs and PNGs by ImageMagick, WebPs
+by cwebp."""
 
 import os
 import struct
@@ -40,6 +41,41 @@ def write_jpeg(path, width, height, colour=(40, 120, 200)):
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
+# How ImageMagick stores each kind of PNG made here, from the varied BMP.
+PNG_FORMS = {
+    # Alpha growing from clear at the left to opaque at the right, over 16-bit samples.
+    'rgba16-interlaced': ['-alpha', 'set', '-channel', 'A', '-fx', 'i/w', '+channel',
+                          '-depth', '16', '-interlace', 'PNG', 'PNG64:'],
+    # A palette whose left quarter is clear through tRNS.
+    'palette-trns': ['-colors', '64', '-alpha', 'set', '-channel', 'A', '-fx', 'i<w/4?0:1', '+channel',
+                     'PNG8:'],
+    'grey-4bit': ['-colorspace', 'gray', '-depth', '4', 'PNG:'],
+}
+
+
+def write_png(path, width, height, colour=(40, 120, 200), form='rgba16-interlaced'):
+    """A PNG of the varied pattern in one of PNG_FORMS."""
+    with tempfile.TemporaryDirectory() as scratch:
+        source = os.path.join(scratch, 'source.bmp')
+        write_bmp(source, width, height, colour, varied=True)
+        *options, prefix = PNG_FORMS[form]
+        subprocess.run(['convert', source, *options, prefix + path], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
+def write_webp(path, width, height, colour=(40, 120, 200)):
+    """A lossy WebP with alpha (cwebp): the varied pattern of write_bmp, transparent at
+    the left edge and opaque at the right."""
+    with tempfile.TemporaryDirectory() as scratch:
+        source = os.path.join(scratch, 'source.bmp')
+        with_alpha = os.path.join(scratch, 'source.png')
+        write_bmp(source, width, height, colour, varied=True)
+        subprocess.run(['convert', source, '-alpha', 'set', '-channel', 'A', '-fx', 'i/(w-1)', '+channel',
+                        'PNG32:' + with_alpha], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        subprocess.run(['cwebp', '-quiet', '-q', '80', with_alpha, '-o', path], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
 def write_picture(path, width=64, height=48, colour=None):
     """A real picture of the kind its extension names."""
     extension = os.path.splitext(path)[1].lower()
@@ -48,5 +84,9 @@ def write_picture(path, width=64, height=48, colour=None):
         write_bmp(path, width, height, **options)
     elif extension in ('.jpg', '.jpe', '.jpeg'):
         write_jpeg(path, width, height, **options)
+    elif extension == '.png':
+        write_png(path, width, height, **options)
+    elif extension == '.webp':
+        write_webp(path, width, height, **options)
     else:
         raise ValueError('no factory for ' + path)

@@ -13,6 +13,7 @@
 #include "platform/memory/MemoryFileSystem.h"
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/JpegLoader.h"
+#include "wallpaper/PictureLoader.h"
 
 namespace quellar {
 namespace {
@@ -36,7 +37,7 @@ class BitmapFiles : public ::testing::Test {
   TBitmap Loaded(const JpegPicture& picture, CollectedPicture* rows = nullptr) {
     files.AddFile("C:\\p.jpg", EncodeJpeg(picture));
     TBitmap bitmap;
-    LoadJpeg(files, "C:\\p.jpg", bitmap, false);
+    CheckPicture(files, {"C:\\p.jpg"}, Turn::Upright, bitmap);
     if (rows) {
       EXPECT_TRUE(DecodeJpeg(files, "C:\\p.jpg", false, *rows));
     }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "PictureFixtures.h"
+#include "PngFixtures.h"
 #include "TestMachine.h"
 
 namespace quellar {
@@ -100,6 +101,26 @@ const Scenario kScenarios[] = {
        TwoPictures(m);
        m.files.AddFile(kFolder + "c.jpg", EncodeJpeg({40, 30}));
        Record(m, "c.jpg", "2001-01-01");
+     },
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kDesktop, "WallpaperStyle")}},
+    {"new-day run on N with a photo stored sideways", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       m.files.AddFile(kFolder + "s.jpg", EncodeJpeg({.width = 40, .height = 30, .app1Segments = {ExifBlock(6)}}));
+       Record(m, "gone.jpg", "2001-01-01");
+     },
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kDesktop, "WallpaperStyle")}},
+    {"new-day run on N with a PNG", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       PngPicture png{.width = 40, .height = 30, .colour = kGreyAlpha, .interlaced = true};
+       png.samples.assign(40 * 30 * 2, 128);
+       m.files.AddFile(kFolder + "a.png", EncodePng(png));
+       Record(m, "b.png", "2001-01-01");
      },
      "",
      {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),

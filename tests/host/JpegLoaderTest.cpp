@@ -1,4 +1,6 @@
 #include "wallpaper/JpegLoader.h"
+#include "wallpaper/Bitmap.h"
+#include "wallpaper/PictureLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +27,7 @@ class JpegLoading : public ::testing::Test {
 
   std::string CheckError() {
     return ErrorOf([&] {
-      TBitmap bitmap;
-      LoadJpeg(files, kPath, bitmap, false);
+      CheckJpeg(files, kPath);
     });
   }
   std::string DecodeError() {
@@ -62,11 +63,15 @@ TEST_F(JpegLoading, ChecksThePictureAndKeepsItsFullSizeAndSource) {
   for (bool progressive : {false, true}) {
     Put(EncodeJpeg({1000, 600, JpegColour::Rgb, progressive}));
     TBitmap bitmap;
-    LoadJpeg(files, kPath, bitmap, true);
+    PictureSource source;
+    source.path = kPath;
+    source.paletteDisplay = true;
+    CheckPicture(files, source, Turn::Upright, bitmap);
     EXPECT_EQ(bitmap.Width(), 1000);
     EXPECT_EQ(bitmap.Height(), 600);
-    EXPECT_EQ(bitmap.JpegPath(), kPath);
-    EXPECT_TRUE(bitmap.PaletteDisplay());
+    ASSERT_NE(bitmap.Source(), nullptr);
+    EXPECT_EQ(bitmap.Source()->path, kPath);
+    EXPECT_TRUE(bitmap.Source()->paletteDisplay);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PictureFixtures.h"
+#include "PngFixtures.h"
 #include "TestMachine.h"
 #include "app/Program.h"
 #include "app/Texts.h"
@@ -62,6 +63,48 @@ TEST_F(NMachine, SameDayRunsReuseTheConvertedFileAndShowNothing) {
   EXPECT_EQ(machine.journal.events, std::vector<std::string>{"wallpaper " + kConvertedPicture});
 }
 
+// Half-transparent orange over a dark blue desktop.
+PngPicture HalfClearPng(int width, int height) {
+  PngPicture picture{.width = width, .height = height, .colour = kRgba};
+  for (int i = 0; i < width * height; ++i) picture.samples.insert(picture.samples.end(), {200, 100, 50, 128});
+  return picture;
+}
+
+TEST_F(NMachine, APngIsConvertedInTrueColourWithItsTransparencyOverTheDesktopColour) {
+  machine.desktop.backgroundColour = 0x204060;
+  machine.screen.bitsPerPixel = 8;
+  machine.files.AddFile(kFolder + "sea.png", EncodePng(HalfClearPng(800, 600)));
+  Run();
+  const std::vector<uint8_t> bmp = Converted();
+  ASSERT_EQ(bmp.size(), 54u + 800 * 3 * 600);
+  EXPECT_EQ(bmp[28], 24);
+  EXPECT_EQ(std::vector<uint8_t>(bmp.begin() + 54, bmp.begin() + 57), (std::vector<uint8_t>{73, 82, 116}));
+  EXPECT_EQ(Style(), "2");  // the size rule on the decoded size
+  EXPECT_EQ(machine.journal.events,
+            (std::vector<std::string>{std::string("message ") + texts::kInstalled, "wallpaper " + kConvertedPicture}));
+}
+
+TEST_F(NMachine, ASameDayRunWithABrokenPngEndsWithItsErrorAndKeepsThePicture) {
+  Register(machine, Kind::N);
+  Bytes png = EncodePng(HalfClearPng(64, 48));
+  machine.files.AddFile(kFolder + "sea.png", png);
+  Run();
+  ASSERT_EQ(Converted().size(), 54u + 64 * 3 * 48);
+  machine.files.Lookup(kConvertedPicture)->bytes = {'k', 'e', 'p', 't'};
+  png[FindChunk(png, "IEND") - 1] ^= 1;  // the pixel data's CRC
+  machine.files.Lookup(kFolder + "sea.png")->bytes = png;
+  machine.shell.messages.clear();
+  machine.shell.quitPosted = false;
+  machine.desktop.wallpapers.clear();
+
+  Run();
+
+  ExpectErrorBoxThenMainWindow(machine, "PNG image is not valid.");
+  EXPECT_EQ(machine.shell.messages.size(), 1u);
+  EXPECT_EQ(Converted(), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+  EXPECT_EQ(machine.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
+}
+
 TEST_F(NMachine, PaletteScreensGetThe8BitFileAndAnUnknownDepthCountsAsTrueColour) {
   const struct {
     int screenBits;
@@ -79,6 +122,52 @@ TEST_F(NMachine, PaletteScreensGetThe8BitFileAndAnUnknownDepthCountsAsTrueColour
     EXPECT_EQ(bmp[28], d.fileBits);
     EXPECT_EQ(bmp.size(), d.fileBits == 8 ? 1078u + 16 * 8 : 54u + 16 * 3 * 8);
   }
+}
+
+// The colour of the shown pixel (x, y) of a 24-bit bitmap file.
+Rgb PixelAt(const std::vector<uint8_t>& bmp, int x, int y) {
+  const int width = bmp.at(18) | bmp.at(19) << 8, height = bmp.at(22) | bmp.at(23) << 8;
+  const size_t at = 54 + static_cast<size_t>(height - 1 - y) * ((width * 3 + 3) & ~3) + 3 * x;
+  return {bmp.at(at + 2), bmp.at(at + 1), bmp.at(at)};
+}
+
+TEST_F(NMachine, SidewaysPhotosAreShownUprightAndMeasuredAsShown) {
+  // Stored landscape, 800 x 600, near the screen's shape: stretched if taken as
+  // stored. Turned a quarter it is a portrait, which is not stretched.
+  const JpegPicture stored{.width = 800, .height = 600, .app1Segments = {ExifBlock(6)}};
+  machine.files.AddFile(kFolder + "portrait.jpg", EncodeJpeg(stored));
+  Run();
+  const std::vector<uint8_t> bmp = Converted();
+  ASSERT_EQ(bmp.size(), 54u + 600 * 3 * 800);
+  EXPECT_EQ(bmp[18] | bmp[19] << 8, 600);
+  EXPECT_EQ(bmp[22] | bmp[23] << 8, 800);
+  EXPECT_EQ(Style(), "0");
+  // Turned clockwise: the stored bottom-left corner is shown top-left.
+  const struct {
+    int shownX, shownY, storedX, storedY;
+  } corners[] = {{0, 0, 0, 599}, {599, 0, 0, 0}, {0, 799, 799, 599}, {599, 799, 799, 0}};
+  for (const auto& c : corners) {
+    const Rgb seen = PixelAt(bmp, c.shownX, c.shownY), want = ExpectedColour(stored, c.storedX, c.storedY);
+    EXPECT_NEAR(seen.red, want.red, 8) << c.shownX << "," << c.shownY;
+    EXPECT_NEAR(seen.green, want.green, 8) << c.shownX << "," << c.shownY;
+    EXPECT_NEAR(seen.blue, want.blue, 8) << c.shownX << "," << c.shownY;
+  }
+
+  // The same day: the tag alone gives the size, nothing is converted again.
+  machine.files.Lookup(kConvertedPicture)->bytes = {'k', 'e', 'p', 't'};
+  machine.registry.SetString(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue, "x");
+  Run();
+  EXPECT_EQ(Converted(), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+  EXPECT_EQ(Style(), "0");
+}
+
+TEST_F(NMachine, JfifPicturesAreJpegPictures) {
+  machine.files.AddFile(kFolder + "saved.jfif", EncodeJpeg({800, 600}));
+  Run();
+  EXPECT_EQ(MessageTexts(machine), std::vector<std::string>{texts::kInstalled});
+  EXPECT_EQ(Converted().size(), 54u + 800 * 3 * 600);
+  EXPECT_EQ(Style(), "2");
+  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
 }
 
 struct BitmapRun {
@@ -149,6 +238,9 @@ TEST_F(NMachine, FailuresEndTheRunBeforeTheStyleAndTheWallpaper) {
          m.files.AddFile(kFolder + "a.jpg", EncodeJpeg({}));
        },
        "Cannot create file \\Microsoft\\Wallpaper1.bmp."},
+      {"broken PNG",
+       [](MemoryPlatform& m) { m.files.AddFile(kFolder + "a.png", Truncated(EncodePng(HalfClearPng(8, 8)), 60)); },
+       "PNG image is not valid."},
       {"disk full",
        [](MemoryPlatform& m) {
          m.files.freeBytes = 100;

@@ -65,6 +65,9 @@ std::vector<uint8_t> EncodeJpeg(const JpegPicture& picture) {
   jpeg_set_quality(&cinfo, 95, TRUE);
   if (picture.progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
+  for (const Bytes& payload : picture.app1Segments) {
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, payload.data(), static_cast<unsigned>(payload.size()));
+  }
   std::vector<JSAMPLE> row(static_cast<size_t>(picture.width) * components);
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
@@ -88,6 +91,40 @@ std::vector<uint8_t> EncodeJpeg(const JpegPicture& picture) {
   std::vector<uint8_t> bytes(buffer, buffer + size);
   std::free(buffer);
   return bytes;
+}
+
+Bytes With16(Bytes bytes, size_t at, uint16_t value, ByteOrder order) {
+  const bool big = order == ByteOrder::Motorola;
+  bytes.at(at) = uint8_t(big ? value >> 8 : value);
+  bytes.at(at + 1) = uint8_t(big ? value : value >> 8);
+  return bytes;
+}
+
+Bytes With32(Bytes bytes, size_t at, uint32_t value, ByteOrder order) {
+  const bool big = order == ByteOrder::Motorola;
+  bytes = With16(std::move(bytes), at, uint16_t(big ? value >> 16 : value), order);
+  return With16(std::move(bytes), at + 2, uint16_t(big ? value : value >> 16), order);
+}
+
+Bytes ExifBlock(int orientation, ByteOrder order) {
+  const bool big = order == ByteOrder::Motorola;
+  Bytes b = {'E', 'x', 'i', 'f', 0, 0, uint8_t(big ? 'M' : 'I'), uint8_t(big ? 'M' : 'I')};
+  b.resize(6 + 8 + 2 + 2 * 12 + 4 + 4, 0);
+  b = With16(std::move(b), 8, 42, order);
+  b = With32(std::move(b), kExifIfdOffset, 8, order);  // from the TIFF header
+  b = With16(std::move(b), kExifEntryCount, orientation ? 2 : 1, order);
+  // Make: ASCII, 4 bytes "Cam", inside the entry.
+  b = With16(std::move(b), 16, 0x010F, order);
+  b = With16(std::move(b), 18, 2, order);
+  b = With32(std::move(b), 20, 4, order);
+  b[24] = 'C', b[25] = 'a', b[26] = 'm';
+  if (orientation) {
+    b = With16(std::move(b), 28, 0x0112, order);
+    b = With16(std::move(b), kExifOrientationType, 3, order);
+    b = With32(std::move(b), kExifOrientationType + 2, 1, order);
+    b = With16(std::move(b), kExifOrientationType + 6, uint16_t(orientation), order);
+  }
+  return b;  // the next IFD offset stays 0
 }
 
 }  // namespace quellar

@@ -3,17 +3,21 @@
 #include <cstdint>
 #include <vector>
 
-#include "wallpaper/JpegLoader.h"
+#include "wallpaper/RowSink.h"
 
 namespace quellar {
 
 enum class JpegColour { Rgb, Grey, Cmyk };
+
+using Bytes = std::vector<uint8_t>;
 
 struct JpegPicture {
   int width = 16;
   int height = 8;
   JpegColour colour = JpegColour::Rgb;
   bool progressive = false;
+  // The payloads of APP1 segments written after the header, in order.
+  std::vector<Bytes> app1Segments = {};
 };
 
 // A real JPEG file of a known picture: red grows to the right, green downwards,
@@ -21,7 +25,19 @@ struct JpegPicture {
 // Adobe writes it, and shows the same colours.
 std::vector<uint8_t> EncodeJpeg(const JpegPicture& picture);
 
-using Bytes = std::vector<uint8_t>;
+enum class ByteOrder { Intel, Motorola };
+
+// An Exif block as cameras write it: its first IFD holds a "Make" entry, then
+// the orientation tag (SHORT, one value) unless `orientation` is 0, and no
+// further IFD. The orientation entry's type lies at kExifOrientationType, its
+// count at +2 and its value at +6; the IFD's entry count at kExifEntryCount.
+Bytes ExifBlock(int orientation, ByteOrder order = ByteOrder::Intel);
+constexpr size_t kExifIfdOffset = 10;
+constexpr size_t kExifEntryCount = 14;
+constexpr size_t kExifOrientationType = 30;
+// `bytes` with a 16- or 32-bit number put at `at` in the given order.
+Bytes With16(Bytes bytes, size_t at, uint16_t value, ByteOrder order = ByteOrder::Intel);
+Bytes With32(Bytes bytes, size_t at, uint32_t value, ByteOrder order = ByteOrder::Intel);
 
 // The first bytes of a Windows bitmap file: its file header and an info header of
 // `infoSize` bytes (12: the old core header), pixels starting at `offset`.

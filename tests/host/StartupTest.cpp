@@ -155,14 +155,20 @@ TEST_F(Startup, TheOtherMachineKindsEntryIsLeftAlone) {
   EXPECT_EQ(Entry(Kind::V), kQuotedExe);
 }
 
-TEST_F(Startup, ListsOnlyBitmapsAndJpegsOnNMachines) {
-  for (Kind kind : {Kind::N, Kind::V}) {
+TEST_F(Startup, ListsThePictureKindsOfEachMachine) {
+  const struct {
+    Kind kind;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {Kind::N, {"b.png", "d.jfif", "e.webp"}},
+      {Kind::V, {"a.gif", "b.png", "c.htm"}},
+  };
+  for (const auto& c : cases) {
     machine = std::make_unique<MemoryPlatform>();
-    SetUpMachine(kind);
-    for (const char* name : {"a.gif", "b.png", "c.htm"}) machine->files.AddFile(kFolder + name);
+    SetUpMachine(c.kind);
+    for (const char* name : {"a.gif", "b.png", "c.htm", "d.jfif", "e.webp"}) machine->files.AddFile(kFolder + name);
     Run();
-    EXPECT_EQ(MessageTexts(*machine), std::vector<std::string>{kind == Kind::N ? texts::kCannotInstall : texts::kInstalledNextStart});
-    EXPECT_EQ(machine->shell.listItems.size(), kind == Kind::N ? 0u : 3u);
+    EXPECT_EQ(machine->shell.listItems, c.listed);
   }
 }
 

@@ -59,6 +59,8 @@ TEST_F(VMachine, WritesTheShellsSettingsByPictureKind) {
       {"dib, new day", "a.dib", Bitmap24(800, 600), true, false, std::nullopt, std::nullopt, std::nullopt, true},
       {"jpeg, new day", "a.jpg", EncodeJpeg({800, 600}), true, true, "2", "2", jpg, false},
       {"small jpeg, new day", "a.jpg", EncodeJpeg({64, 48}), true, true, "0", "0", jpg, false},
+      {"jpeg stored sideways is measured as stored", "a.jpg",
+       EncodeJpeg({.width = 800, .height = 600, .app1Segments = {ExifBlock(6)}}), true, true, "2", "2", jpg, false},
       {"jpeg, same day", "a.jpg", EncodeJpeg({800, 600}), false, true, std::nullopt, std::nullopt, std::nullopt, false},
       {"gif, new day", "a.gif", {'G', 'I', 'F'}, true, true, "0", "0", kFolder + "a.gif", false},
       {"png, new day", "a.png", {}, true, true, "0", "0", kFolder + "a.png", false},

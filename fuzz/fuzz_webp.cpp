@@ -1,0 +1,93 @@
+// A WebP picture from the picture folder: the check every run makes, then the
+// full decode and the Wallpaper1.bmp it is written into. Whatever the check
+// accepts must convert, short of memory: only the check runs before the
+// picture is chosen.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "core/Exception.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "wallpaper/Bitmap.h"
+#include "wallpaper/BitmapFile.h"
+#include "wallpaper/PictureLoader.h"
+#include "wallpaper/WebpDecoder.h"
+
+namespace {
+
+// Larger pictures only measure the machine: a small file may declare 16383 x
+// 16383 pixels of one colour and be right.
+constexpr uint64_t kMaxDecodedPixels = uint64_t{2048} * 2048;
+
+const char* const kPicture = "C:\\Pictures\\Picture.webp";
+const char* const kWallpaper = "C:\\Pictures\\Wallpaper1.bmp";
+const char* const kTemporary = "C:\\Pictures\\Wallpaper1.bmp.tmp";
+
+// One Begin with the checked size in 24 bits, then every row once, top first.
+class OrderCheck : public quellar::RowSink {
+ public:
+  OrderCheck(int width, int height) : width(width), height(height) {}
+
+  bool Begin(int newWidth, int newHeight, int bits, const std::vector<quellar::PaletteEntry>& palette) override {
+    FUZZ_CHECK(!begun && newWidth == width && newHeight == height && bits == 24 && palette.empty());
+    begun = true;
+    return true;
+  }
+  bool Row(int y, const uint8_t* pixels) override {
+    FUZZ_CHECK(begun && y == nextRow && y < height);
+    ++nextRow;
+    volatile uint8_t last = pixels[static_cast<size_t>(width) * 3 - 1];  // the whole row must be readable
+    (void)last;
+    return true;
+  }
+  void CheckComplete() const { FUZZ_CHECK(begun && nextRow == height); }
+
+ private:
+  int width, height;
+  bool begun = false;
+  int nextRow = 0;
+};
+
+}  // namespace
+
+// The first byte is the desktop's grey under transparent pixels; the rest is the file.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  quellar::MemoryFileSystem files;
+  files.AddFile(kPicture, std::vector<uint8_t>(data + 1, data + size));
+  quellar::PictureSource source;
+  source.path = kPicture;
+  source.format = quellar::PictureFormat::Webp;
+  source.background = data[0] * 0x010101u;
+
+  quellar::TBitmap bitmap;
+  try {
+    quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap);
+  } catch (const quellar::Exception&) {
+    return 0;
+  }
+  FUZZ_CHECK(bitmap.Width() > 0 && bitmap.Height() > 0);
+  if (static_cast<uint64_t>(bitmap.Width()) * static_cast<uint64_t>(bitmap.Height()) > kMaxDecodedPixels) return 0;
+
+  try {
+    OrderCheck order(bitmap.Width(), bitmap.Height());
+    FUZZ_CHECK(quellar::DecodeWebp(files, kPicture, source.background, order));
+    order.CheckComplete();
+    quellar::SaveBitmapFile(files, kWallpaper, bitmap);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  } catch (const quellar::Exception& error) {
+    if (error.Message() == quellar::EOutOfMemory().Message()) return 0;
+    std::fprintf(stderr, "accepted by the check, refused after it: %s\n", error.what());
+    FUZZ_CHECK(false);
+  }
+  FUZZ_CHECK(!files.Exists(kTemporary));
+  const quellar::MemoryFileSystem::File* saved = files.Get(kWallpaper);
+  FUZZ_CHECK(saved != nullptr);
+  const uint64_t stride = (static_cast<uint64_t>(bitmap.Width()) * 3 + 3) / 4 * 4;
+  FUZZ_CHECK(saved->bytes.size() == 54 + stride * bitmap.Height());
+  return 0;
+}

@@ -1,0 +1,252 @@
+#include "wallpaper/PngDecoder.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <spng.h>
+
+#include "core/Exception.h"
+#include "platform/FileSystem.h"
+#include "wallpaper/BitmapFile.h"
+
+namespace quellar {
+
+namespace {
+
+// The same cap as libjpeg's: text, profile and other side chunks may take a
+// small part of it, the pixel rows the rest.
+constexpr uint64_t kMaxDecoderMemory = uint64_t{1} << 30;
+constexpr size_t kMaxChunkMemory = size_t{64} << 20;
+
+struct ContextFree {
+  void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+
+int ReadFromFile(spng_ctx*, void* file, void* destination, size_t length) {
+  return static_cast<InputFile*>(file)->Read(destination, length) == length ? SPNG_OK : SPNG_IO_EOF;
+}
+
+[[noreturn]] void Refuse(int error) {
+  if (error == SPNG_EMEM || error == SPNG_ECHUNK_LIMITS) throw EOutOfMemory();
+  throw EPngError();
+}
+
+void Must(int error) {
+  if (error != SPNG_OK) Refuse(error);
+}
+
+int Channels(uint8_t colourType) {
+  switch (colourType) {
+    case SPNG_COLOR_TYPE_TRUECOLOR:
+      return 3;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+      return 2;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+// A PNG file opened for one pass over its rows, its header read and its sizes
+// checked against the program's bounds before anything is allocated for them.
+class PngFile {
+ public:
+  PngFile(FileSystem& files, const std::string& path) : file(files.OpenRead(path)), context(spng_ctx_new(0)) {
+    if (!file) throw EFOpenError(path);
+    if (!context) throw EOutOfMemory();
+    Must(spng_set_chunk_limits(context.get(), kMaxChunkMemory, kMaxChunkMemory));
+    Must(spng_set_png_stream(context.get(), ReadFromFile, file.get()));
+    Must(spng_get_ihdr(context.get(), &header));
+    if (!FitsBitmapFile(header.width, header.height, 24)) throw EOutOfMemory();
+    rowBytes = (uint64_t{header.width} * Channels(header.color_type) * header.bit_depth + 7) / 8;
+    // libspng keeps two filtered rows and one row for a pass; interlaced
+    // pictures are held whole in their stored form.
+    const uint64_t rows = Interlaced() ? header.height : 1;
+    const uint64_t memory = 3 * (rowBytes + 1) + rows * rowBytes + uint64_t{header.width} * 3;
+    if (memory > kMaxDecoderMemory - kMaxChunkMemory) throw EOutOfMemory();
+    Must(spng_decode_image(context.get(), nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE));
+  }
+
+  spng_ctx* Context() const { return context.get(); }
+  const spng_ihdr& Header() const { return header; }
+  bool Interlaced() const { return header.interlace_method != SPNG_INTERLACE_NONE; }
+  // The bytes of one row as stored, without its filter byte.
+  size_t RowBytes() const { return static_cast<size_t>(rowBytes); }
+
+  // Reads the chunks after the pixels up to the end marker, so that a file
+  // cut short there is refused as well.
+  void Finish() { Must(spng_decode_chunks(context.get())); }
+
+ private:
+  std::unique_ptr<InputFile> file;
+  std::unique_ptr<spng_ctx, ContextFree> context;
+  spng_ihdr header{};
+  uint64_t rowBytes = 0;
+};
+
+// The last row gives SPNG_EOI rather than SPNG_OK.
+void Expect(int status) {
+  if (status != SPNG_OK && status != SPNG_EOI) Refuse(status);
+}
+
+using Bgr = std::array<uint8_t, 3>;
+
+uint8_t Blend(unsigned colour, unsigned alpha, unsigned background) {
+  return static_cast<uint8_t>((colour * alpha + background * (255 - alpha) + 127) / 255);
+}
+
+Bgr Blend(Bgr colour, unsigned alpha, Bgr background) {
+  return {Blend(colour[0], alpha, background[0]), Blend(colour[1], alpha, background[1]),
+          Blend(colour[2], alpha, background[2])};
+}
+
+uint8_t Scale16(unsigned sample) { return static_cast<uint8_t>((sample * 255 + 32767) / 65535); }
+
+// Turns rows in the stored form into 24-bit rows, transparency laid over the
+// background.
+class RowConverter {
+ public:
+  RowConverter(const PngFile& png, Rgb24 backgroundColour) : header(png.Header()) {
+    background = {static_cast<uint8_t>(backgroundColour), static_cast<uint8_t>(backgroundColour >> 8),
+                  static_cast<uint8_t>(backgroundColour >> 16)};
+    spng_trns transparency{};
+    hasKey = spng_get_trns(png.Context(), &transparency) == SPNG_OK;
+    key = {transparency.red, transparency.green, transparency.blue};
+    if (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE) key = {transparency.gray, transparency.gray, transparency.gray};
+    if (header.color_type == SPNG_COLOR_TYPE_INDEXED) {
+      spng_plte palette{};
+      Must(spng_get_plte(png.Context(), &palette));
+      // Indices past the palette show black, as libpng's padded palette does.
+      for (uint32_t i = 0; i < palette.n_entries; ++i) {
+        const spng_plte_entry& entry = palette.entries[i];
+        const unsigned alpha = hasKey && i < transparency.n_type3_entries ? transparency.type3_alpha[i] : 255;
+        table[i] = Blend({entry.blue, entry.green, entry.red}, alpha, background);
+      }
+    } else if (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE && header.bit_depth <= 8) {
+      const unsigned levels = (1u << header.bit_depth) - 1;
+      for (unsigned v = 0; v <= levels; ++v) {
+        const uint8_t grey = static_cast<uint8_t>(v * (255 / levels));
+        table[v] = hasKey && v == transparency.gray ? background : Bgr{grey, grey, grey};
+      }
+    }
+  }
+
+  void operator()(const uint8_t* row, uint8_t* bgr) const {
+    const bool indexed = header.color_type == SPNG_COLOR_TYPE_INDEXED;
+    if (indexed || (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE && header.bit_depth <= 8)) {
+      FromTable(row, bgr);
+    } else if (header.bit_depth == 8) {
+      FromSamples<uint8_t>(row, bgr);
+    } else {
+      FromSamples<uint16_t>(row, bgr);
+    }
+  }
+
+  template <typename Sample>
+  void FromSamples(const uint8_t* row, uint8_t* bgr) const {
+    switch (header.color_type) {
+      case SPNG_COLOR_TYPE_GRAYSCALE:
+        return FromSamples<Sample, 1>(row, bgr);
+      case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+        return FromSamples<Sample, 2>(row, bgr);
+      case SPNG_COLOR_TYPE_TRUECOLOR:
+        return FromSamples<Sample, 3>(row, bgr);
+      default:
+        return FromSamples<Sample, 4>(row, bgr);
+    }
+  }
+
+ private:
+  void FromTable(const uint8_t* row, uint8_t* bgr) const {
+    const unsigned depth = header.bit_depth;
+    const unsigned mask = (1u << depth) - 1;
+    for (uint32_t x = 0; x < header.width; ++x, bgr += 3) {
+      const size_t bit = size_t{x} * depth;
+      const unsigned index = (row[bit / 8] >> (8 - depth - bit % 8)) & mask;
+      std::memcpy(bgr, table[index].data(), 3);
+    }
+  }
+
+  // Grey or colour samples of 8 or 16 bits (host order), with or without alpha;
+  // fixed at compile time, as this loop is most of a conversion's own work.
+  template <typename Sample, int channels>
+  void FromSamples(const uint8_t* row, uint8_t* bgr) const {
+    constexpr bool colour = channels >= 3;
+    constexpr bool alpha = channels % 2 == 0;
+    auto to8 = [](unsigned sample) { return sizeof(Sample) == 1 ? static_cast<uint8_t>(sample) : Scale16(sample); };
+    for (uint32_t x = 0; x < header.width; ++x, bgr += 3, row += channels * sizeof(Sample)) {
+      Sample samples[channels];
+      std::memcpy(samples, row, sizeof samples);
+      const unsigned red = samples[0];
+      const unsigned green = colour ? samples[1] : red;
+      const unsigned blue = colour ? samples[2] : red;
+      Bgr pixel = {to8(blue), to8(green), to8(red)};
+      if (alpha) {
+        pixel = Blend(pixel, to8(samples[channels - 1]), background);
+      } else if (hasKey && red == key[0] && green == key[1] && blue == key[2]) {
+        pixel = background;
+      }
+      std::memcpy(bgr, pixel.data(), 3);
+    }
+  }
+
+  spng_ihdr header;
+  Bgr background{};
+  bool hasKey = false;
+  std::array<unsigned, 3> key{};
+  std::array<Bgr, 256> table{};
+};
+
+}  // namespace
+
+PictureInfo CheckPng(FileSystem& files, const std::string& path) {
+  PngFile png(files, path);
+  // The stored rows are unfiltered and checked, but neither deinterlaced nor coloured.
+  std::vector<uint8_t> row(png.RowBytes());
+  int status;
+  do {
+    status = spng_decode_scanline(png.Context(), row.data(), row.size());
+  } while (status == SPNG_OK);
+  Expect(status);
+  png.Finish();
+  return {static_cast<int>(png.Header().width), static_cast<int>(png.Header().height), 1};
+}
+
+bool DecodePng(FileSystem& files, const std::string& path, Rgb24 background, RowSink& sink) {
+  PngFile png(files, path);
+  const RowConverter convert(png, background);
+  const int width = static_cast<int>(png.Header().width);
+  const int height = static_cast<int>(png.Header().height);
+  if (!sink.Begin(width, height, 24, {})) return false;
+  std::vector<uint8_t> bgr(size_t{png.Header().width} * 3);
+  if (!png.Interlaced()) {
+    std::vector<uint8_t> row(png.RowBytes());
+    for (int y = 0; y < height; ++y) {
+      Expect(spng_decode_row(png.Context(), row.data(), row.size()));
+      convert(row.data(), bgr.data());
+      if (!sink.Row(y, bgr.data())) return false;
+    }
+  } else {
+    // Each pass fills its pixels into rows already begun; packed samples are
+    // OR-ed in, so the picture starts zeroed.
+    std::vector<uint8_t> picture(png.RowBytes() * height);
+    int status;
+    do {
+      spng_row_info info{};
+      Must(spng_get_row_info(png.Context(), &info));
+      status = spng_decode_row(png.Context(), picture.data() + png.RowBytes() * info.row_num, png.RowBytes());
+    } while (status == SPNG_OK);
+    Expect(status);
+    for (int y = 0; y < height; ++y) {
+      convert(picture.data() + png.RowBytes() * y, bgr.data());
+      if (!sink.Row(y, bgr.data())) return false;
+    }
+  }
+  png.Finish();
+  return true;
+}
+
+}  // namespace quellar

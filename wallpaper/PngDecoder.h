@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "wallpaper/PictureSource.h"
+#include "wallpaper/RowSink.h"
+
+namespace quellar {
+
+class FileSystem;
+
+// Checks the whole PNG file at `path` as the full decode would, without
+// holding its pixels or writing anything, and gives its size. Raises
+// EFOpenError, or EPngError for a file the decoder refuses.
+PictureInfo CheckPng(FileSystem& files, const std::string& path);
+
+// Decodes the PNG file at full size into 24-bit rows; transparent pixels lie
+// over `background`. Returns false when the sink stopped it. Raises as CheckPng does.
+bool DecodePng(FileSystem& files, const std::string& path, Rgb24 background, RowSink& sink);
+
+}  // namespace quellar

@@ -1,0 +1,165 @@
+#include "wallpaper/WebpDecoder.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+#include "core/Exception.h"
+#include "platform/FileSystem.h"
+
+namespace quellar {
+
+namespace {
+
+// libjpeg's cap on its working memory, for this decoder too. The file's bytes
+// count towards it: libwebp reads the data from memory.
+constexpr uint64_t kMaxDecoderMemory = uint64_t{1} << 30;
+
+std::vector<uint8_t> ReadWhole(FileSystem& files, const std::string& path) {
+  std::unique_ptr<InputFile> file = files.OpenRead(path);
+  if (!file) throw EFOpenError(path);
+  const uint64_t size = file->Size();
+  if (size > kMaxDecoderMemory) throw EOutOfMemory();
+  std::vector<uint8_t> data(static_cast<size_t>(size));
+  data.resize(file->Read(data.data(), data.size()));  // a short read leaves a cut-off file
+  return data;
+}
+
+// What libwebp needs at most besides the file: the picture in 4 bytes a pixel,
+// and as much again for the lossless decoder's own copy; an animation keeps a
+// second canvas, the previous frame.
+uint64_t WorkingMemory(const WebPBitstreamFeatures& features) {
+  const uint64_t pixels = static_cast<uint64_t>(features.width) * static_cast<uint64_t>(features.height);
+  return pixels * (features.has_animation ? 12 : 8);
+}
+
+enum class Pass { Check, Decode };
+
+// The file's size, refused before anything is decoded when it would pass the
+// program's bounds (a 24-bit bitmap file past 4 GiB is implied by the 1 GiB).
+WebPBitstreamFeatures Features(const std::vector<uint8_t>& data) {
+  WebPBitstreamFeatures features;
+  if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK) throw EWebpError();
+  if (data.size() + WorkingMemory(features) > kMaxDecoderMemory) throw EOutOfMemory();
+  return features;
+}
+
+void Refuse(VP8StatusCode status) {
+  if (status == VP8_STATUS_OUT_OF_MEMORY) throw EOutOfMemory();
+  throw EWebpError();
+}
+
+// out = (c × a + b × (255 − a) + 127) / 255 for each of blue, green, red.
+void BlendRow(const uint8_t* bgra, int width, Rgb24 background, uint8_t* bgr) {
+  const unsigned back[3] = {background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF};
+  for (int x = 0; x < width; ++x, bgra += 4, bgr += 3) {
+    const unsigned alpha = bgra[3];
+    for (int i = 0; i < 3; ++i) {
+      bgr[i] = static_cast<uint8_t>((bgra[i] * alpha + back[i] * (255 - alpha) + 127) / 255);
+    }
+  }
+}
+
+// Hands rows of `bytesPerPixel` (3: blue, green, red; 4: with alpha) to the sink.
+bool SendRows(const uint8_t* pixels, int width, int height, int bytesPerPixel, Rgb24 background, RowSink& sink) {
+  if (!sink.Begin(width, height, 24, {})) return false;
+  const size_t stride = static_cast<size_t>(width) * bytesPerPixel;
+  std::vector<uint8_t> blended(bytesPerPixel == 4 ? static_cast<size_t>(width) * 3 : 0);
+  for (int y = 0; y < height; ++y, pixels += stride) {
+    const uint8_t* row = pixels;
+    if (bytesPerPixel == 4) {
+      BlendRow(pixels, width, background, blended.data());
+      row = blended.data();
+    }
+    if (!sink.Row(y, row)) return false;
+  }
+  return true;
+}
+
+// A still picture, as dwebp decodes it: default options, alpha kept only where
+// the file has it. The check decodes the same data in the same colour space,
+// without the loop filter, so it fails where this would.
+bool DecodeStill(const std::vector<uint8_t>& data, const WebPBitstreamFeatures& features, Pass pass,
+                 Rgb24 background, RowSink* sink) {
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) throw EWebpError();
+  const int bytesPerPixel = features.has_alpha ? 4 : 3;
+  int width = features.width, height = features.height;
+  if (pass == Pass::Check) {
+    // Rows are decoded down to the last one cropped, so cropping to the
+    // bottom-right pixel still reads every byte; only the output is left out.
+    config.options.use_cropping = 1;
+    config.options.crop_left = width - 1;
+    config.options.crop_top = height - 1;
+    config.options.crop_width = width = 1;
+    config.options.crop_height = height = 1;
+    config.options.bypass_filtering = 1;
+  } else {
+    // The loop filter runs beside the decoding; the pixels are the same.
+    config.options.use_threads = 1;
+  }
+  const size_t stride = static_cast<size_t>(width) * bytesPerPixel;
+  const size_t size = stride * static_cast<size_t>(height);
+  // Not value-initialised: libwebp writes every byte.
+  std::unique_ptr<uint8_t[]> pixels(new uint8_t[size]);
+  config.output.colorspace = features.has_alpha ? MODE_BGRA : MODE_BGR;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = pixels.get();
+  config.output.u.RGBA.stride = static_cast<int>(stride);
+  config.output.u.RGBA.size = size;
+  const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config);
+  if (status != VP8_STATUS_OK) Refuse(status);
+  if (pass == Pass::Check) return true;
+  return SendRows(pixels.get(), width, height, bytesPerPixel, background, *sink);
+}
+
+struct AnimDecoderDelete {
+  void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+};
+
+// An animation's first frame, composed on its canvas by libwebp's animation
+// decoder; the check composes it too, as nothing smaller fails alike.
+bool DecodeFirstFrame(const std::vector<uint8_t>& data, Pass pass, Rgb24 background, RowSink* sink) {
+  WebPAnimDecoderOptions options;
+  if (!WebPAnimDecoderOptionsInit(&options)) throw EWebpError();
+  options.color_mode = MODE_BGRA;
+  const WebPData webp = {data.data(), data.size()};
+  std::unique_ptr<WebPAnimDecoder, AnimDecoderDelete> decoder(WebPAnimDecoderNew(&webp, &options));
+  WebPAnimInfo info;
+  if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info)) throw EWebpError();
+  uint8_t* canvas = nullptr;
+  int timestamp = 0;
+  if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) throw EWebpError();
+  if (pass == Pass::Check) return true;
+  return SendRows(canvas, static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height), 4, background,
+                  *sink);
+}
+
+struct Outcome {
+  WebPBitstreamFeatures features;
+  bool completed;
+};
+
+Outcome Run(FileSystem& files, const std::string& path, Pass pass, Rgb24 background, RowSink* sink) {
+  const std::vector<uint8_t> data = ReadWhole(files, path);
+  const WebPBitstreamFeatures features = Features(data);
+  const bool completed = features.has_animation ? DecodeFirstFrame(data, pass, background, sink)
+                                                : DecodeStill(data, features, pass, background, sink);
+  return {features, completed};
+}
+
+}  // namespace
+
+PictureInfo CheckWebp(FileSystem& files, const std::string& path) {
+  const Outcome outcome = Run(files, path, Pass::Check, 0, nullptr);
+  return {outcome.features.width, outcome.features.height, 1};
+}
+
+bool DecodeWebp(FileSystem& files, const std::string& path, Rgb24 background, RowSink& sink) {
+  return Run(files, path, Pass::Decode, background, &sink).completed;
+}
+
+}  // namespace quellar

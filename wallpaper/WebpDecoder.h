@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "wallpaper/PictureSource.h"
+#include "wallpaper/RowSink.h"
+
+namespace quellar {
+
+class FileSystem;
+
+// Checks the whole WebP file at `path` as the full decode would, without
+// holding its pixels or writing anything, and gives its size. Raises
+// EFOpenError, or EWebpError for a file the decoder refuses.
+PictureInfo CheckWebp(FileSystem& files, const std::string& path);
+
+// Decodes the WebP file at full size into 24-bit rows; transparent pixels lie
+// over `background`. Returns false when the sink stopped it. Raises as CheckWebp does.
+bool DecodeWebp(FileSystem& files, const std::string& path, Rgb24 background, RowSink& sink);
+
+}  // namespace quellar

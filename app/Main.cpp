@@ -296,7 +296,10 @@ void TMainForm::LoadPicture() {
   source.paletteDisplay = paletteDisplay && *format == PictureFormat::Jpeg;
   if (*format != PictureFormat::Jpeg) source.background = platform.desktop.BackgroundColour();
   // The desktop of V machines shows the JPEG file itself, as stored.
-  CheckPicture(platform.files, std::move(source), machine == MachineKind::N ? Turn::Upright : Turn::AsStored, *bitmap);
+  // On N machines a new choice is converted next.
+  const bool converted = machine == MachineKind::N && pictureChanged;
+  CheckPicture(platform.files, std::move(source), machine == MachineKind::N ? Turn::Upright : Turn::AsStored, *bitmap,
+               converted ? Check::BeforeConversion : Check::Whole);
 }
 
 // Only after the picture is renamed, checked and converted: a run that fails
@@ -369,8 +372,7 @@ void TMainForm::ApplyDeferred() {
 void TMainForm::WriteWallpaperStyle() {
   const bool ownKey = kindText.size() == 1;
   if (ownKey) registry->OpenKey(layout::kDesktopKey, true);
-  // Every converted picture is styled by its decoded size, as a JPEG one is.
-  const char kind = ConvertedFormat(kindText, machine) ? 'J' : kindText.empty() ? '\0' : kindText[0];
+  const char kind = kindText.empty() ? '\0' : kindText[0];
   registry->WriteString(layout::kWallpaperStyleValue,
                         WallpaperStyle(kind, bitmap->Width(), bitmap->Height(), platform.screen.Size()));
   if (ownKey) registry->CloseKey();

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   return quellar::ReportErrors([&] {
     quellar::PosixFiles files;
     quellar::TBitmap bitmap;
-    quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap);
+    quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap, quellar::Check::BeforeConversion);
     quellar::SaveBitmapFile(files, argv[2], bitmap);
   });
 }

@@ -10,12 +10,14 @@ namespace quellar {
 
 namespace {
 
-PictureInfo Check(FileSystem& files, const PictureSource& source) {
+PictureInfo CheckFile(FileSystem& files, const PictureSource& source, Check check) {
   switch (source.format) {
     case PictureFormat::Png:
+      // Rows are written as they are decoded, so a file cut short must fail here.
       return CheckPng(files, source.path);
     case PictureFormat::Webp:
-      return CheckWebp(files, source.path);
+      // The whole picture is decoded before its first row is written.
+      return check == Check::Whole ? CheckWebp(files, source.path) : ReadWebpHeader(files, source.path);
     case PictureFormat::Jpeg:
       break;
   }
@@ -36,8 +38,8 @@ bool Decode(FileSystem& files, const PictureSource& source, RowSink& sink) {
 
 }  // namespace
 
-void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& bitmap) {
-  const PictureInfo info = Check(files, source);
+void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& bitmap, Check check) {
+  const PictureInfo info = CheckFile(files, source, check);
   source.orientation = turn == Turn::Upright ? info.orientation : 1;
   const bool sideways = SwapsSides(source.orientation);
   bitmap.SetSize(sideways ? info.height : info.width, sideways ? info.width : info.height);

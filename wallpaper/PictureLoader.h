@@ -11,11 +11,15 @@ class TBitmap;
 
 enum class Turn { AsStored, Upright };
 
+// How much of the file a check reads. A run that converts the picture next
+// leaves to the conversion what it refuses before it writes a single row.
+enum class Check { Whole, BeforeConversion };
+
 // Checks the picture file as its decoder would refuse it, without holding its
 // pixels, and gives `bitmap` the size it is shown at (with `Turn::Upright`, as
 // its orientation tag turns it) and the file as its pixel source. Raises
 // EFOpenError, or the format's own error.
-void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& bitmap);
+void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& bitmap, Check check = Check::Whole);
 
 // Decodes the source's picture at full size, turned by its orientation, into
 // `sink`. Returns false when the sink stopped it. Raises as CheckPicture does.

@@ -153,6 +153,11 @@ Outcome Run(FileSystem& files, const std::string& path, Pass pass, Rgb24 backgro
 
 }  // namespace
 
+PictureInfo ReadWebpHeader(FileSystem& files, const std::string& path) {
+  const WebPBitstreamFeatures features = Features(ReadWhole(files, path));
+  return {features.width, features.height, 1};
+}
+
 PictureInfo CheckWebp(FileSystem& files, const std::string& path) {
   const Outcome outcome = Run(files, path, Pass::Check, 0, nullptr);
   return {outcome.features.width, outcome.features.height, 1};

@@ -10,6 +10,7 @@
 #include "PictureFixtures.h"
 #include "PngFixtures.h"
 #include "TestMachine.h"
+#include "WebpFixtures.h"
 
 namespace quellar {
 namespace {
@@ -121,6 +122,15 @@ const Scenario kScenarios[] = {
        png.samples.assign(40 * 30 * 2, 128);
        m.files.AddFile(kFolder + "a.png", EncodePng(png));
        Record(m, "b.png", "2001-01-01");
+     },
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kDesktop, "WallpaperStyle")}},
+    {"new-day run on N with a WebP picture", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       m.files.AddFile(kFolder + "c.webp", EncodeWebp(40, 30, Rgba(40 * 30 * 4, 128), WebpKind::Lossy, true));
+       Record(m, "a.jpg", "2001-01-01");
      },
      "",
      {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),

@@ -16,6 +16,7 @@ RUN_SERVICES = CURRENT_VERSION + r'\RunServices'
 EXPLORER = CURRENT_VERSION + r'\Explorer'
 SHELL_FOLDERS = EXPLORER + r'\Shell Folders'
 DESKTOP = r'Control Panel\desktop'
+COLOURS = r'Control Panel\Colors'
 IE_DESKTOP = r'Software\Microsoft\Internet Explorer\Desktop'
 GENERAL = IE_DESKTOP + r'\General'
 COMPONENTS = IE_DESKTOP + r'\Components'
@@ -144,6 +145,16 @@ class QuellarCase(unittest.TestCase):
          .set(HKCU, GENERAL, 'LastWallpaper', OLD_WALLPAPER)
          .set(HKCU, DESKTOP, 'Wallpaper', OLD_WALLPAPER)
          .apply())
+
+    def set_desktop_colour(self, rgb):
+        """Gives the session the desktop colour (red, green, blue) that GetSysColor(COLOR_DESKTOP)
+        reads, and the prefix its own colour back after the case."""
+        before = wine.reg_get(HKCU, COLOURS, 'Background')
+        if isinstance(before, Value):
+            self.addCleanup(wine.reg_set, HKCU, COLOURS, 'Background', before)
+        else:
+            self.addCleanup(lambda: wine.Changes().delete(HKCU, COLOURS, 'Background').apply())
+        wine.reg_set(HKCU, COLOURS, 'Background', Value.sz('%d %d %d' % rgb))
 
     def date_record_today(self):
         """Dates the choice record with today as Windows gives it now, so that a run meant to fall

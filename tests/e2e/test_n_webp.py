@@ -6,9 +6,8 @@ import subprocess
 import pictures
 import wine
 from quellar import QuellarCase, converted_picture
-from wine import HKCU, MessageBox, Value
+from wine import MessageBox
 
-COLOURS = 'Control Panel\\Colors'
 DESKTOP_COLOUR = (16, 32, 48)
 
 
@@ -43,21 +42,11 @@ def bmp_rows(data):
 
 class WebpPicture(QuellarCase):
 
-    @staticmethod
-    def restore_desktop_colour(before):
-        if isinstance(before, Value):
-            wine.reg_set(HKCU, COLOURS, 'Background', before)
-        else:
-            wine.Changes().delete(HKCU, COLOURS, 'Background').apply()
-
     def test_converts_like_dwebp_over_the_desktop_colour(self):
         exe = self.make_folder('n-webp')
         picture = os.path.join(os.path.dirname(wine.unix_path(exe)), 'dunes.webp')
         pictures.write_webp(picture, 203, 151)   # odd width: rows padded by one byte
-        # The session's desktop colour, as GetSysColor(COLOR_DESKTOP) reads it.
-        before = wine.reg_get(HKCU, COLOURS, 'Background')
-        wine.reg_set(HKCU, COLOURS, 'Background', Value.sz(' '.join(map(str, DESKTOP_COLOUR))))
-        self.addCleanup(self.restore_desktop_colour, before)
+        self.set_desktop_colour(DESKTOP_COLOUR)
 
         run = self.run_quellar(exe)
 

@@ -6,10 +6,10 @@ import subprocess
 
 import pictures
 import wine
+from test_n_machine import read
 from quellar import DESKTOP, GENERAL, RUN, QuellarCase, converted_picture, converted_picture_path, quoted
 from wine import HKCU, HKLM, MainWindow, MessageBox, Value
 
-COLOURS = r'Control Panel\Colors'
 BACKGROUND = (32, 64, 96)   # red, green, blue: the desktop colour the session is given
 
 # name → (width, height, stored form)
@@ -51,19 +51,11 @@ def reference_rows(path, background):
     return b''.join(rows)
 
 
-def read(path):
-    with open(path, 'rb') as f:
-        return f.read()
-
-
 class NPngPictures(QuellarCase):
 
     def setUp(self):
         super().setUp()
-        before = wine.reg_get(HKCU, COLOURS, 'Background')
-        self.addCleanup(lambda: wine.reg_set(HKCU, COLOURS, 'Background', before) if isinstance(before, Value)
-                        else wine.Changes().delete(HKCU, COLOURS, 'Background').apply())
-        wine.reg_set(HKCU, COLOURS, 'Background', Value.sz('%d %d %d' % BACKGROUND))
+        self.set_desktop_colour(BACKGROUND)
 
     def test_a_folder_of_pngs_installs_and_converts_over_the_desktop_colour(self):
         exe = self.make_folder('n-png')

@@ -63,6 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   source.format = quellar::PictureFormat::Webp;
   source.background = data[0] * 0x010101u;
 
+  // A new choice's run reads the header only and leaves the rest to the
+  // conversion: whatever that refuses must leave no file behind.
+  try {
+    quellar::TBitmap header;
+    quellar::CheckPicture(files, source, quellar::Turn::Upright, header, quellar::Check::BeforeConversion);
+    if (static_cast<uint64_t>(header.Width()) * static_cast<uint64_t>(header.Height()) <= kMaxDecodedPixels) {
+      quellar::SaveBitmapFile(files, kWallpaper, header);
+      files.Delete(kWallpaper);
+    }
+  } catch (const quellar::Exception&) {
+    FUZZ_CHECK(!files.Exists(kWallpaper) && !files.Exists(kTemporary));
+  } catch (const std::bad_alloc&) {
+    FUZZ_CHECK(!files.Exists(kWallpaper) && !files.Exists(kTemporary));
+  }
+
   quellar::TBitmap bitmap;
   try {
     quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap);

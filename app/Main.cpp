@@ -295,11 +295,11 @@ void TMainForm::LoadPicture() {
   // to 24 bits on every screen.
   source.paletteDisplay = paletteDisplay && *format == PictureFormat::Jpeg;
   if (*format != PictureFormat::Jpeg) source.background = platform.desktop.BackgroundColour();
-  // The desktop of V machines shows the JPEG file itself, as stored.
-  // On N machines a new choice is converted next.
-  const bool converted = machine == MachineKind::N && pictureChanged;
+  // The desktop of V machines shows the JPEG file itself, as stored; on N
+  // machines a new choice is converted right after this check.
+  const bool convertedNext = machine == MachineKind::N && pictureChanged;
   CheckPicture(platform.files, std::move(source), machine == MachineKind::N ? Turn::Upright : Turn::AsStored, *bitmap,
-               converted ? Check::BeforeConversion : Check::Whole);
+               convertedNext ? Check::BeforeConversion : Check::Whole);
 }
 
 // Only after the picture is renamed, checked and converted: a run that fails

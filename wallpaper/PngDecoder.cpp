@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "platform/FileSystem.h"
 #include "wallpaper/BitmapFile.h"
+#include "wallpaper/Transparency.h"
 
 namespace quellar {
 
@@ -94,13 +95,9 @@ void Expect(int status) {
 
 using Bgr = std::array<uint8_t, 3>;
 
-uint8_t Blend(unsigned colour, unsigned alpha, unsigned background) {
-  return static_cast<uint8_t>((colour * alpha + background * (255 - alpha) + 127) / 255);
-}
-
 Bgr Blend(Bgr colour, unsigned alpha, Bgr background) {
-  return {Blend(colour[0], alpha, background[0]), Blend(colour[1], alpha, background[1]),
-          Blend(colour[2], alpha, background[2])};
+  return {OverBackground(colour[0], alpha, background[0]), OverBackground(colour[1], alpha, background[1]),
+          OverBackground(colour[2], alpha, background[2])};
 }
 
 uint8_t Scale16(unsigned sample) { return static_cast<uint8_t>((sample * 255 + 32767) / 65535); }
@@ -110,8 +107,7 @@ uint8_t Scale16(unsigned sample) { return static_cast<uint8_t>((sample * 255 + 3
 class RowConverter {
  public:
   RowConverter(const PngFile& png, Rgb24 backgroundColour) : header(png.Header()) {
-    background = {static_cast<uint8_t>(backgroundColour), static_cast<uint8_t>(backgroundColour >> 8),
-                  static_cast<uint8_t>(backgroundColour >> 16)};
+    BackgroundBgr(backgroundColour, background.data());
     spng_trns transparency{};
     hasKey = spng_get_trns(png.Context(), &transparency) == SPNG_OK;
     key = {transparency.red, transparency.green, transparency.blue};

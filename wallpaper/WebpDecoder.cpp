@@ -9,6 +9,7 @@
 
 #include "core/Exception.h"
 #include "platform/FileSystem.h"
+#include "wallpaper/Transparency.h"
 
 namespace quellar {
 
@@ -52,14 +53,11 @@ void Refuse(VP8StatusCode status) {
   throw EWebpError();
 }
 
-// out = (c × a + b × (255 − a) + 127) / 255 for each of blue, green, red.
 void BlendRow(const uint8_t* bgra, int width, Rgb24 background, uint8_t* bgr) {
-  const unsigned back[3] = {background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF};
+  uint8_t back[3];
+  BackgroundBgr(background, back);
   for (int x = 0; x < width; ++x, bgra += 4, bgr += 3) {
-    const unsigned alpha = bgra[3];
-    for (int i = 0; i < 3; ++i) {
-      bgr[i] = static_cast<uint8_t>((bgra[i] * alpha + back[i] * (255 - alpha) + 127) / 255);
-    }
+    for (int i = 0; i < 3; ++i) bgr[i] = OverBackground(bgra[i], bgra[3], back[i]);
   }
 }
 

@@ -17,12 +17,12 @@ struct PngPicture {
   int height = 1;
   PngColour colour = kGrey;
   int depth = 8;
-  std::vector<unsigned> samples;
+  std::vector<unsigned> samples = {};
   bool interlaced = false;
-  Bytes palette;       // PLTE: red, green, blue for each entry
-  Bytes transparency;  // tRNS as stored
+  Bytes palette = {};       // PLTE: red, green, blue for each entry
+  Bytes transparency = {};  // tRNS as stored
   // Chunks written before the pixel data, as type and data.
-  std::vector<std::pair<std::string, Bytes>> extraChunks;
+  std::vector<std::pair<std::string, Bytes>> extraChunks = {};
 };
 
 Bytes EncodePng(const PngPicture& picture);

@@ -60,8 +60,9 @@ def buildinfo_text(version, commit, toolchain, libraries):
         f"\n"
         f"To build the same bytes: with these toolchain package versions, check\n"
         f"out the commit and run scripts/release. It fetches each library's\n"
-        f"source with apt-get source, which takes the newest version the machine's\n"
-        f"package sources offer; where that is not the one above, point them at an\n"
+        f"source with apt-get source, at the version of the machine's own\n"
+        f"installed package where there is one, else the newest its package\n"
+        f"sources offer; where that is not the one above, point them at an\n"
         f"archive snapshot that has it. SHA256SUMS in the zip holds the SHA-256 of\n"
         f"Quellar.exe to compare.\n"
     )

@@ -106,7 +106,7 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
                           int cells) {
     const double scale = static_cast<double>(stored) / static_cast<double>(cover) * decodeScale;
     const double start = static_cast<double>(mirrored ? cover - crop - shownLength : crop);
-    return LanczosAxis(decoded, cells, start * scale, gridStep * scale);
+    return AreaAxis(decoded, cells, start * scale, gridStep * scale);
   };
   const bool mirroredAcross = sideways ? FlipsTopBottom(orientation) : FlipsLeftRight(orientation);
   const bool mirroredDown = sideways ? FlipsLeftRight(orientation) : FlipsTopBottom(orientation);
@@ -167,13 +167,16 @@ bool ComposedSink::Finish(RowSink& target) {
         line[static_cast<size_t>(i) * 3 + c] = (low + (high - low) * span.share) * kBackdropShade;
       }
     }
+    const bool fitRow = y >= g.fitY && y < g.fitY + g.fitHeight;
     for (int x = 0; x < screen.width; ++x) {
+      if (fitRow && x == g.fitX) x += g.fitWidth;  // the picture covers these
+      if (x >= screen.width) break;
       const GridSpan& column = columns[static_cast<size_t>(x)];
       const float* low = &line[static_cast<size_t>(column.low) * 3];
       const float* high = &line[static_cast<size_t>(column.high) * 3];
       for (int c = 0; c < 3; ++c) row[static_cast<size_t>(x) * 3 + c] = ToSample(low[c] + (high[c] - low[c]) * column.share);
     }
-    if (y >= g.fitY && y < g.fitY + g.fitHeight) {
+    if (fitRow) {
       const int fy = mirroredY ? g.fitY + g.fitHeight - 1 - y : y - g.fitY;
       for (int fx = 0; fx < g.fitWidth; ++fx) {
         const int sx = mirroredX ? g.fitWidth - 1 - fx : fx;

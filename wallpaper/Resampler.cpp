@@ -47,6 +47,37 @@ ResampleAxis LanczosAxis(int sourceLength, int outputLength, double start, doubl
   return axis;
 }
 
+ResampleAxis AreaAxis(int sourceLength, int outputLength, double start, double step) {
+  ResampleAxis axis;
+  axis.outputLength = outputLength;
+  axis.taps = static_cast<int>(std::ceil(step)) + 1;
+  axis.first.resize(static_cast<size_t>(outputLength));
+  axis.count.resize(static_cast<size_t>(outputLength));
+  axis.weights.assign(static_cast<size_t>(outputLength) * static_cast<size_t>(axis.taps), 0.0f);
+  const double last = std::max(sourceLength, 1);
+  for (int i = 0; i < outputLength; ++i) {
+    const double low = std::clamp(start + i * step, 0.0, last - step > 0 ? last - step : 0.0);
+    const double high = std::min(low + step, last);
+    const int first = std::min(static_cast<int>(std::floor(low)), std::max(sourceLength - 1, 0));
+    const int end = std::clamp(static_cast<int>(std::ceil(high)), first + 1, std::min(first + axis.taps, std::max(sourceLength, 1)));
+    float* weights = &axis.weights[static_cast<size_t>(i) * static_cast<size_t>(axis.taps)];
+    double sum = 0;
+    for (int s = first; s < end; ++s) {
+      const double overlap = std::min<double>(s + 1, high) - std::max<double>(s, low);
+      weights[s - first] = static_cast<float>(std::max(overlap, 0.0));
+      sum += std::max(overlap, 0.0);
+    }
+    if (sum <= 0) {
+      weights[0] = 1.0f;
+      sum = 1;
+    }
+    for (int s = first; s < end; ++s) weights[s - first] = static_cast<float>(weights[s - first] / sum);
+    axis.first[static_cast<size_t>(i)] = first;
+    axis.count[static_cast<size_t>(i)] = end - first;
+  }
+  return axis;
+}
+
 Resampler::Resampler(ResampleAxis across, ResampleAxis down, Emit emit)
     : across(std::move(across)), down(std::move(down)), emit(std::move(emit)) {
   rowFloats = static_cast<size_t>(this->across.outputLength) * 3;
@@ -75,8 +106,9 @@ void Resampler::Row(int y, const uint8_t* pixels) {
     const int first = down.first[i];
     if (first + down.count[i] - 1 > y) break;
     const float* weights = &down.weights[i * static_cast<size_t>(down.taps)];
-    std::fill(output.begin(), output.end(), 0.0f);
-    for (int k = 0; k < down.count[i]; ++k) {
+    const float* top = &ring[static_cast<size_t>(first % down.taps) * rowFloats];
+    for (size_t j = 0; j < rowFloats; ++j) output[j] = weights[0] * top[j];
+    for (int k = 1; k < down.count[i]; ++k) {
       const float* row = &ring[static_cast<size_t>((first + k) % down.taps) * rowFloats];
       const float weight = weights[k];
       for (size_t j = 0; j < rowFloats; ++j) output[j] += weight * row[j];

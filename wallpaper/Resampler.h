@@ -21,6 +21,11 @@ struct ResampleAxis {
 // the source's `sourceLength` pixels are left out and the rest weighted up.
 ResampleAxis LanczosAxis(int sourceLength, int outputLength, double start, double step);
 
+// The exact area average: each output pixel weighs the source pixels by how
+// much of its span they cover (clamped to the source). Cheaper than Lanczos for
+// a picture that is blurred far more than its steps afterwards.
+ResampleAxis AreaAxis(int sourceLength, int outputLength, double start, double step);
+
 // Resamples 24-bit rows in two passes: each source row across as it comes, then
 // down over a ring of the few rows an output row needs, so the source is never
 // held whole. Output rows, as floats (blue, green, red), go to `emit` top first.

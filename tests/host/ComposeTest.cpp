@@ -143,25 +143,30 @@ class ComposedRun : public ::testing::Test {
     return {p[2], p[1], p[0]};
   }
 
+  // The fixture's 30 x 40 picture (blue 128 everywhere) fitted to 36 x 48
+  // (30 * 48 / 40) at column (64 - 36) / 2 = 14, over a backdrop of blue 96:
+  // three quarters of it. Lanczos rings a little at the picture's edges.
+  static void ExpectPortraitOverItsBackdrop(const Bytes& bmp) {
+    ASSERT_EQ(HeaderOf(bmp), (std::vector<int>{64, 48, 24}));
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const bool picture = x >= 14 && x < 50;
+        EXPECT_NEAR(PixelOf(bmp, x, y).blue, picture ? 128 : 96, picture ? 8 : 4) << x << "," << y;
+      }
+    }
+  }
+
   MemoryPlatform machine;
 };
 
-// The fixture's blue is 128 everywhere: the backdrop's is three quarters of it.
 TEST_F(ComposedRun, APortraitPhotoIsShownWholeOverItsDarkenedBackdrop) {
   machine.files.AddFile(folder + "tall.jpg", EncodeJpeg({30, 40}));
   StartProgram(machine);
 
   ASSERT_FALSE(machine.shell.windowShown);
   const Bytes& bmp = Converted();
-  ASSERT_EQ(HeaderOf(bmp), (std::vector<int>{64, 48, 24}));
   ASSERT_EQ(bmp.size(), 54u + 64 * 3 * 48);
-  // Fitted to 36 x 48 (30 * 48 / 40), at column (64 - 36) / 2 = 14.
-  for (int y = 0; y < 48; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      const bool picture = x >= 14 && x < 50;
-      EXPECT_NEAR(PixelOf(bmp, x, y).blue, picture ? 128 : 96, picture ? 8 : 4) << x << "," << y;
-    }
-  }
+  ExpectPortraitOverItsBackdrop(bmp);
   // The picture upright and unmirrored: red grows to the right, green downwards.
   EXPECT_GT(PixelOf(bmp, 48, 24).red, PixelOf(bmp, 15, 24).red + 100);
   EXPECT_GT(PixelOf(bmp, 30, 46).green, PixelOf(bmp, 30, 1).green + 100);
@@ -185,13 +190,7 @@ TEST_F(ComposedRun, APhotoStoredSidewaysIsComposedAsShown) {
   StartProgram(machine);
 
   const Bytes& bmp = Converted();
-  ASSERT_EQ(HeaderOf(bmp), (std::vector<int>{64, 48, 24}));
-  for (int y = 0; y < 48; y += 3) {
-    for (int x = 0; x < 64; ++x) {
-      const bool picture = x >= 14 && x < 50;
-      EXPECT_NEAR(PixelOf(bmp, x, y).blue, picture ? 128 : 96, picture ? 8 : 4) << x << "," << y;
-    }
-  }
+  ExpectPortraitOverItsBackdrop(bmp);
   // Stored rows are shown columns from the right: red (stored across) grows
   // downwards, green (stored down) to the left.
   EXPECT_GT(PixelOf(bmp, 30, 46).red, PixelOf(bmp, 30, 1).red + 100);

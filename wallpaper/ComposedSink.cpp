@@ -94,7 +94,7 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
   const double fitStepAcross = static_cast<double>(storedWidth) / fitStoredWidth * decodeScale;
   const double fitStepDown = static_cast<double>(storedHeight) / fitStoredHeight * decodeScale;
   fitting = std::make_unique<Resampler>(
-      LanczosAxis(width, fitStoredWidth, 0, fitStepAcross), LanczosAxis(height, fitStoredHeight, 0, fitStepDown),
+      width, LanczosAxis(width, fitStoredWidth, 0, fitStepAcross), LanczosAxis(height, fitStoredHeight, 0, fitStepDown),
       [this](int y, const float* row) {
         uint8_t* out = &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3];
         for (size_t i = 0; i < static_cast<size_t>(fitStoredWidth) * 3; ++i) out[i] = ToSample(row[i]);
@@ -118,7 +118,7 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
                                               screen.width, mirroredDown, gridHeight)
                                : backdropAxis(height, storedHeight, geometry.coverHeight, geometry.cropY,
                                               screen.height, mirroredDown, gridHeight);
-  backdrop = std::make_unique<Resampler>(std::move(across), std::move(down), [this](int y, const float* row) {
+  backdrop = std::make_unique<Resampler>(width, std::move(across), std::move(down), [this](int y, const float* row) {
     std::copy_n(row, static_cast<size_t>(gridWidth) * 3, &grid[static_cast<size_t>(y) * static_cast<size_t>(gridWidth) * 3]);
   });
   return true;

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quellar {
 
 namespace {
 
 constexpr double kLobes = 3.0;
+
+// A pixel's three samples and one more, worked on at once (GCC's and Clang's
+// vector extension: SSE on x86).
+typedef float Samples4 __attribute__((vector_size(16)));
 constexpr double kPi = 3.14159265358979323846;
 
 double Sinc(double x) { return x == 0.0 ? 1.0 : std::sin(kPi * x) / (kPi * x); }
@@ -78,8 +83,9 @@ ResampleAxis AreaAxis(int sourceLength, int outputLength, double start, double s
   return axis;
 }
 
-Resampler::Resampler(ResampleAxis across, ResampleAxis down, Emit emit)
-    : across(std::move(across)), down(std::move(down)), emit(std::move(emit)) {
+Resampler::Resampler(int sourceWidth, ResampleAxis across, ResampleAxis down, Emit emit)
+    : sourceWidth(sourceWidth), across(std::move(across)), down(std::move(down)), emit(std::move(emit)) {
+  source.resize(static_cast<size_t>(sourceWidth) * 3 + 1);
   rowFloats = static_cast<size_t>(this->across.outputLength) * 3;
   ring.resize(rowFloats * static_cast<size_t>(this->down.taps));
   output.resize(rowFloats);
@@ -87,19 +93,23 @@ Resampler::Resampler(ResampleAxis across, ResampleAxis down, Emit emit)
 
 void Resampler::Row(int y, const uint8_t* pixels) {
   if (nextOutput >= down.outputLength || y < down.first[static_cast<size_t>(nextOutput)]) return;
+  // Converted once, not once for every output pixel that takes it; the extra
+  // float lets the last pixel be read as four.
+  const size_t sourceFloats = static_cast<size_t>(sourceWidth) * 3;
+  for (size_t i = 0; i < sourceFloats; ++i) source[i] = pixels[i];
   float* resampled = &ring[static_cast<size_t>(y % down.taps) * rowFloats];
   for (int x = 0; x < across.outputLength; ++x) {
     const float* weights = &across.weights[static_cast<size_t>(x) * static_cast<size_t>(across.taps)];
-    const uint8_t* source = pixels + static_cast<size_t>(across.first[static_cast<size_t>(x)]) * 3;
-    float b = 0, g = 0, r = 0;
-    for (int k = 0; k < across.count[static_cast<size_t>(x)]; ++k, source += 3) {
-      b += weights[k] * source[0];
-      g += weights[k] * source[1];
-      r += weights[k] * source[2];
+    const float* in = &source[static_cast<size_t>(across.first[static_cast<size_t>(x)]) * 3];
+    Samples4 sum = {0, 0, 0, 0};
+    for (int k = 0; k < across.count[static_cast<size_t>(x)]; ++k, in += 3) {
+      Samples4 pixel;
+      std::memcpy(&pixel, in, sizeof pixel);
+      sum += weights[k] * pixel;
     }
-    resampled[3 * x] = b;
-    resampled[3 * x + 1] = g;
-    resampled[3 * x + 2] = r;
+    resampled[3 * x] = sum[0];
+    resampled[3 * x + 1] = sum[1];
+    resampled[3 * x + 2] = sum[2];
   }
   while (nextOutput < down.outputLength) {
     const size_t i = static_cast<size_t>(nextOutput);

@@ -33,16 +33,18 @@ class Resampler {
  public:
   using Emit = std::function<void(int y, const float* row)>;
 
-  Resampler(ResampleAxis across, ResampleAxis down, Emit emit);
-  // Source rows in order, from 0.
+  Resampler(int sourceWidth, ResampleAxis across, ResampleAxis down, Emit emit);
+  // Source rows of `sourceWidth` pixels in order, from 0.
   void Row(int y, const uint8_t* pixels);
 
  private:
+  int sourceWidth;
   ResampleAxis across;
   ResampleAxis down;
   Emit emit;
   int nextOutput = 0;
   size_t rowFloats;
+  std::vector<float> source;  // the row being resampled, as floats
   std::vector<float> ring;  // `down.taps` rows resampled across, source row y at y % taps
   std::vector<float> output;
 };

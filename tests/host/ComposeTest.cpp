@@ -20,7 +20,7 @@ using namespace quellar::testing;
 // `outHeight` over the whole picture; one float a pixel (the blue channel).
 std::vector<float> Resampled(const std::vector<uint8_t>& source, int width, int height, int outWidth, int outHeight) {
   std::vector<float> out(static_cast<size_t>(outWidth) * outHeight, -1.0f);
-  Resampler resampler(LanczosAxis(width, outWidth, 0, static_cast<double>(width) / outWidth),
+  Resampler resampler(width, LanczosAxis(width, outWidth, 0, static_cast<double>(width) / outWidth),
                       LanczosAxis(height, outHeight, 0, static_cast<double>(height) / outHeight),
                       [&](int y, const float* row) {
                         for (int x = 0; x < outWidth; ++x) {

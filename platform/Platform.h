@@ -8,6 +8,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/Screen.h"
 #include "platform/WindowShell.h"
+#include "platform/WindowsVersion.h"
 
 namespace quellar {
 
@@ -17,6 +18,7 @@ struct Platform {
   FileSystem& files;
   Process& process;
   Screen& screen;
+  WindowsVersion& version;
   Desktop& desktop;
   Clock& clock;
   Locale& locale;

@@ -9,6 +9,7 @@
 #include "platform/win32/Win32RegistryStore.h"
 #include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32WindowShell.h"
+#include "platform/win32/Win32WindowsVersion.h"
 #include "platform/win32/WindowsSupport.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -16,11 +17,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   quellar::Win32FileSystem files;
   quellar::Win32Process process;
   quellar::Win32Screen screen;
+  quellar::Win32WindowsVersion version;
   quellar::Win32Desktop desktop;
   quellar::Win32Clock clock;
   quellar::Win32Locale locale;
   quellar::SeededRandom random;
   quellar::Win32WindowShell shell(instance);
-  quellar::Platform platform{registry, files, process, screen, desktop, clock, locale, random, shell};
+  quellar::Platform platform{registry, files, process, screen, version, desktop, clock, locale, random, shell};
   return quellar::RunProgram(platform);
 }

@@ -13,6 +13,7 @@ struct MemoryPlatform {
   MemoryFileSystem files;
   MemoryProcess process;
   MemoryScreen screen;
+  MemoryWindowsVersion version;
   MemoryDesktop desktop{journal};
   MemoryClock clock;
   MemoryLocale locale;
@@ -20,7 +21,7 @@ struct MemoryPlatform {
   MemoryWindowShell shell{journal};
 
   Platform Services() {
-    return Platform{registry, files, process, screen, desktop, clock, locale, random, shell};
+    return Platform{registry, files, process, screen, version, desktop, clock, locale, random, shell};
   }
 };
 

@@ -4,13 +4,13 @@ tree takes against listing the same pictures in one folder."""
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import time
 
 import pictures
 import wine
 from quellar import GENERAL, RUN, QuellarCase, converted_picture, quoted
+from test_n_machine import djpeg_bmp, read
 from wine import HKCU, HKLM, MISSING, MessageBox, Value
 
 # Relative path → size. One folder has a Chinese name; the dot-folder is hidden
@@ -20,16 +20,6 @@ PHOTOS = {
     '旅行\\草地.jpg': (200, 150),
 }
 HIDDEN = '.thumbnails\\small.jpg'
-
-
-def djpeg_bmp(jpeg_unix_path):
-    """libjpeg-turbo's own conversion of the JPEG: an independent reference for the pixel rows."""
-    return subprocess.run(['djpeg', '-bmp', jpeg_unix_path], check=True, stdout=subprocess.PIPE).stdout
-
-
-def read(path):
-    with open(path, 'rb') as f:
-        return f.read()
 
 
 def text_of(value):

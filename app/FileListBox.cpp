@@ -51,8 +51,6 @@ void TFileListBox::SetDirectory(const std::string& folder) {
   Refill();
 }
 
-// Sorted once at the end, stably, which orders equal texts as inserting each in
-// turn after its equals would, without moving the list on every insert.
 void TFileListBox::Refill() {
   filled = true;
   items.clear();
@@ -62,8 +60,23 @@ void TFileListBox::Refill() {
   } else {
     ReadTree();
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [this](const std::string& a, const std::string& b) { return locale.CompareText(a, b) < 0; });
+  SortItems();
+}
+
+// Once at the end, stably, which orders equal texts as inserting each in turn
+// after its equals would, without moving the list on every insert; by sort keys,
+// as a comparison of the locale's own costs far more than one key per text.
+void TFileListBox::SortItems() {
+  std::vector<std::string> keys;
+  keys.reserve(items.size());
+  for (const std::string& item : items) keys.push_back(locale.SortKey(item));
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<std::string> sorted;
+  sorted.reserve(items.size());
+  for (size_t i : order) sorted.push_back(std::move(items[i]));
+  items = std::move(sorted);
 }
 
 void TFileListBox::ReadFileNames() {

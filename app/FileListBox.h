@@ -35,6 +35,7 @@ class TFileListBox {
   void Refill();
   void ReadFileNames();
   void ReadTree();
+  void SortItems();
   bool Matches(const DirectoryEntry& entry) const;
 
   FileSystem& files;

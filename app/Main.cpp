@@ -123,7 +123,12 @@ void TMainForm::TakeExePath() {
 }
 
 void TMainForm::ListPictures() {
+  // Photo folders are trees (by year, by trip, "Camera Roll"). Past the bound the
+  // choice draws from what was listed, so a huge disk cannot stall a logon.
+  constexpr int kSubfolderLevels = 8;
+  constexpr size_t kMaxPictures = 100000;
   HandleNeeded();
+  if (machine == MachineKind::N) FileListBox1.ListSubfolders(kSubfolderLevels, kMaxPictures);
   FileListBox1.SetDirectory(programFolder);
   if (machine == MachineKind::V) {
     autostartPlaces = {{RegistryRoot::LocalMachine, layout::kRunServicesKey, false}};

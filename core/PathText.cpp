@@ -28,6 +28,12 @@ size_t ExtensionStart(const std::string& path, const Locale& locale) {
   return dot;
 }
 
+size_t CharacterLength(const std::string& text, size_t at, const Locale& locale) {
+  return locale.IsLeadByte(static_cast<uint8_t>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
 
 std::string ExtractFilePath(const std::string& path, const Locale& locale) {
@@ -48,6 +54,44 @@ std::string ExtractFileExt(const std::string& path, const Locale& locale) {
 std::string ChangeFileExt(const std::string& path, const std::string& ext, const Locale& locale) {
   size_t dot = ExtensionStart(path, locale);
   return (dot == std::string::npos ? path : path.substr(0, dot)) + ext;
+}
+
+// The last "*" seen is the only one to go back to: a later match for it can
+// only help what follows.
+bool MatchesPattern(const std::string& pattern, const std::string& name, const Locale& locale) {
+  size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+      continue;
+    }
+    const size_t nameLength = CharacterLength(name, n, locale);
+    if (p < pattern.size()) {
+      const size_t patternLength = pattern[p] == '?' ? 1 : CharacterLength(pattern, p, locale);
+      const bool same = pattern[p] == '?' ||
+                        (patternLength == nameLength &&
+                         (nameLength == 1 ? FoldAscii(pattern[p]) == FoldAscii(name[n])
+                                          : pattern.compare(p, 2, name, n, 2) == 0));
+      if (same) {
+        p += patternLength;
+        n += nameLength;
+        continue;
+      }
+    }
+    if (starP == std::string::npos) return false;
+    p = starP + 1;
+    starN += CharacterLength(name, starN, locale);
+    n = starN;
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+size_t CharacterCount(const std::string& text, const Locale& locale) {
+  size_t count = 0;
+  for (size_t at = 0; at < text.size(); at += CharacterLength(text, at, locale)) ++count;
+  return count;
 }
 
 std::string UpperCaseAscii(std::string text) {

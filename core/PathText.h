@@ -16,6 +16,12 @@ std::string ExtractFileName(const std::string& path, const Locale& locale);
 std::string ExtractFileExt(const std::string& path, const Locale& locale);
 // `path` with its extension replaced by `ext` (appended when it has none).
 std::string ChangeFileExt(const std::string& path, const std::string& ext, const Locale& locale);
+// Whether `name` matches the wildcard `pattern` as the system's file search
+// matches one name: "*" any run of characters, "?" any one, letters "a" to "z"
+// without case; a double-byte character is one character.
+bool MatchesPattern(const std::string& pattern, const std::string& name, const Locale& locale);
+// Characters, a double-byte character counting once, as the UTF-16 calls count them.
+size_t CharacterCount(const std::string& text, const Locale& locale);
 // Only "a" to "z" change.
 std::string UpperCaseAscii(std::string text);
 

@@ -28,6 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(ext.empty() || ext[0] == '.');
   FUZZ_CHECK(quellar::ChangeFileExt(path, ext, locale) == path);
 
+  // A name matches itself, "*" and "*" with its extension, character by character.
+  const bool plainName = name.find_first_of("*?") == std::string::npos;
+  FUZZ_CHECK(!plainName || quellar::MatchesPattern(name, name, locale));
+  FUZZ_CHECK(quellar::MatchesPattern("*", name, locale));
+  FUZZ_CHECK(!plainName || quellar::MatchesPattern("*" + ext, name, locale));
+  const size_t characters = quellar::CharacterCount(path, locale);
+  FUZZ_CHECK(characters <= path.size() && characters * 2 >= path.size());
+
   const std::string upper = quellar::UpperCaseAscii(path);
   FUZZ_CHECK(upper.size() == path.size());
   for (size_t i = 0; i < path.size(); ++i) {

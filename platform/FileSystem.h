@@ -14,6 +14,9 @@ enum FileAttribute : uint32_t {
   kAttrSystem = 0x04,
   kAttrVolumeLabel = 0x08,
   kAttrDirectory = 0x10,
+  kAttrReparsePoint = 0x400,  // a junction, symbolic link, mount point or cloud placeholder
+  kAttrOffline = 0x1000,
+  kAttrRecallOnDataAccess = 0x400000,  // reading it fetches it from a remote store
 };
 
 // How a move goes, numbered as Windows numbers MoveFileEx's flags.
@@ -26,7 +29,18 @@ enum MoveFlag : uint32_t {
 struct DirectoryEntry {
   std::string name;  // the long name, or the short one standing in for it (see Find)
   uint32_t attributes = 0;
+  // ListFolder only. The short (8.3) name where the volume keeps one that differs
+  // from the long name; else empty.
+  std::string shortName;
+  // ListFolder only, for a short name standing in: the long name with
+  // kLostCharacter for each UTF-16 unit the code page cannot hold, fit only for
+  // matching patterns against; else empty.
+  std::string lostLongName;
 };
+
+// Stands for a character of a long name that the code page cannot hold; no
+// pattern names it.
+constexpr char kLostCharacter = '\x7F';
 
 // A file open for reading; closed when destroyed.
 class InputFile {
@@ -49,6 +63,9 @@ class OutputFile {
   virtual bool Flush() = 0;
 };
 
+// The longest path, in characters, that the code-page calls take: MAX_PATH less its NUL.
+constexpr size_t kMaxPathCharacters = 259;
+
 // Paths are CP936 bytes. Relative paths resolve against the current directory.
 class FileSystem {
  public:
@@ -58,6 +75,10 @@ class FileSystem {
   // An entry whose long name the code page cannot hold comes under its short name,
   // or not at all when the volume keeps none.
   virtual std::vector<DirectoryEntry> Find(const std::string& pattern) = 0;
+  // Every entry of `folder` (a full path ending in a backslash), "." and ".."
+  // left out, in search order, in one pass over the folder; names as for Find.
+  // False when the folder cannot be listed (missing, access denied).
+  virtual bool ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries) = 0;
   // True when the file `path` names (the first match, as for FileExists) has a
   // long name the code page cannot hold, so `path` reaches it by its short name.
   virtual bool KnownByShortNameOnly(const std::string& path) = 0;

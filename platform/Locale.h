@@ -11,6 +11,9 @@ class Locale {
   virtual bool IsLeadByte(uint8_t byte) const = 0;
   // Case-insensitive order of the user's locale, as a sorted list box uses it: <0, 0, >0.
   virtual int CompareText(const std::string& a, const std::string& b) const = 0;
+  // Bytes whose plain order is CompareText's order, equal for texts it finds
+  // equal: for sorting a long list with one conversion per text.
+  virtual std::string SortKey(const std::string& text) const = 0;
 };
 
 }  // namespace quellar

@@ -212,12 +212,62 @@ std::vector<DirectoryEntry> MemoryFileSystem::Find(const std::string& pattern) {
                    (!file.shortName.empty() && WildcardMatch(namePattern, file.shortName));
     if (!matches) continue;
     if (!file.nameOutsideCodePage) {
-      found.push_back({name, file.attributes});
+      found.push_back({name, file.attributes, {}, {}});
     } else if (!file.shortName.empty()) {
-      found.push_back({file.shortName, file.attributes});
+      found.push_back({file.shortName, file.attributes, {}, {}});
     }
   }
   return found;
+}
+
+namespace {
+
+// What the real volume gives for a long name the code page cannot hold (kept as
+// UTF-8 here): one stand-in for each UTF-16 unit that is not plain ASCII.
+std::string LostLongName(const std::string& utf8) {
+  std::string text;
+  for (size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[at]);
+    if (lead < 0x80) {
+      text += utf8[at++];
+      continue;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    text.append(length == 4 ? 2 : 1, kLostCharacter);  // four bytes: a surrogate pair
+    at += length;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool MemoryFileSystem::ListFolder(const std::string& folder, std::vector<DirectoryEntry>& found) {
+  found.clear();
+  const std::string full = LongPath(folder);
+  listedFolders.push_back(full);
+  const bool isRoot = full.size() == 3;
+  const File* self = isRoot ? nullptr : Get(full.substr(0, full.size() - 1));
+  if (!isRoot && (!self || !(self->attributes & kAttrDirectory) || self->refusesListing)) return false;
+  // Keys are folded full paths, so the folder's children lie in one run of the map.
+  const std::string prefix = Folded(full);
+  for (auto it = entries.lower_bound(prefix); it != entries.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+       ++it) {
+    if (it->first.find('\\', prefix.size()) != std::string::npos) continue;
+    const File& file = it->second;
+    DirectoryEntry entry;
+    entry.attributes = file.attributes;
+    if (!file.nameOutsideCodePage) {
+      entry.name = NameOf(file.path);
+      entry.shortName = file.shortName;
+    } else if (!file.shortName.empty()) {
+      entry.name = file.shortName;
+      entry.lostLongName = LostLongName(NameOf(file.path));
+    } else {
+      continue;
+    }
+    found.push_back(std::move(entry));
+  }
+  return true;
 }
 
 bool MemoryFileSystem::KnownByShortNameOnly(const std::string& path) {

@@ -26,9 +26,11 @@ class MemoryFileSystem : public FileSystem {
     std::vector<uint8_t> bytes;
     std::vector<uint8_t> durableBytes;  // what a power cut leaves: the bytes as last flushed
     bool locked = false;
+    bool refusesListing = false;  // a folder the user may not open
   };
 
   std::vector<DirectoryEntry> Find(const std::string& pattern) override;
+  bool ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries) override;
   bool KnownByShortNameOnly(const std::string& path) override;
   bool SetCurrentDirectory(const std::string& folder) override;
   bool FileExists(const std::string& path) override;
@@ -55,6 +57,8 @@ class MemoryFileSystem : public FileSystem {
   void Lock(const std::string& path) { Lookup(path)->locked = true; }
   File* Lookup(const std::string& path);
   uint64_t freeBytes = UINT64_MAX;
+  // Folders listed by ListFolder, in order.
+  std::vector<std::string> listedFolders;
   // Every open, create, write, flush, move, delete and rename, in order ("write C:\\a.bmp";
   // a move names its target).
   std::vector<std::string> operations;

@@ -55,4 +55,18 @@ int MemoryLocale::CompareText(const std::string& a, const std::string& b) const 
   return 0;
 }
 
+// Each primary weight plus one, so that the zeros after the last one sort a
+// shorter list first; then the count of passed-over characters.
+std::string MemoryLocale::SortKey(const std::string& text) const {
+  const Weights weights = WeightsOf(text, *this);
+  std::string key;
+  auto append = [&key](uint64_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) key += static_cast<char>((value >> shift) & 0xFF);
+  };
+  for (uint32_t weight : weights.primary) append(uint64_t{weight} + 1, 4);
+  append(0, 4);
+  append(weights.ignored, 8);
+  return key;
+}
+
 }  // namespace quellar

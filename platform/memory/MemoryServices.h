@@ -75,6 +75,7 @@ class MemoryLocale : public Locale {
  public:
   bool IsLeadByte(uint8_t byte) const override { return byte >= 0x81 && byte <= 0xFE; }
   int CompareText(const std::string& a, const std::string& b) const override;
+  std::string SortKey(const std::string& text) const override;
 };
 
 // Hands out scripted picks (each taken modulo n), then zeros.

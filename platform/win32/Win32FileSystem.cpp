@@ -18,9 +18,53 @@ std::vector<DirectoryEntry> Win32FileSystem::Find(const std::string& pattern) {
   do {
     std::optional<std::string> name = ExactAnsiFrom(data.cFileName);
     if (!name && data.cAlternateFileName[0] != L'\0') name = ExactAnsiFrom(data.cAlternateFileName);
-    if (name) entries.push_back(DirectoryEntry{*name, data.dwFileAttributes});
+    if (name) entries.push_back(DirectoryEntry{*name, data.dwFileAttributes, {}, {}});
   } while (::FindNextFileW(find.Get(), &data));
   return entries;
+}
+
+namespace {
+
+// For matching only: each UTF-16 unit on its own, as the system's search counts
+// characters.
+std::string LostLongName(const std::wstring& name) {
+  std::string text;
+  for (wchar_t unit : name) {
+    std::optional<std::string> character = ExactAnsiFrom(std::wstring(1, unit));
+    text += character ? *character : std::string(1, kLostCharacter);
+  }
+  return text;
+}
+
+}  // namespace
+
+// The standard level, not the basic one, for the short names: patterns match them
+// too. The large fetch reads a folder in fewer calls.
+bool Win32FileSystem::ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries) {
+  entries.clear();
+  WIN32_FIND_DATAW data;
+  ScopedFindHandle find(::FindFirstFileExW((WideFrom(folder) + L"*").c_str(), FindExInfoStandard, &data,
+                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!find) return false;
+  do {
+    const std::wstring longName = data.cFileName;
+    if (longName == L"." || longName == L"..") continue;
+    DirectoryEntry entry;
+    entry.attributes = data.dwFileAttributes;
+    std::optional<std::string> shortName;
+    if (data.cAlternateFileName[0] != L'\0') shortName = ExactAnsiFrom(data.cAlternateFileName);
+    if (std::optional<std::string> name = ExactAnsiFrom(longName)) {
+      entry.name = std::move(*name);
+    } else if (shortName) {
+      entry.name = *shortName;
+      entry.lostLongName = LostLongName(longName);
+    } else {
+      continue;
+    }
+    if (shortName && *shortName != entry.name) entry.shortName = std::move(*shortName);
+    entries.push_back(std::move(entry));
+  } while (::FindNextFileW(find.Get(), &data));
+  return true;
 }
 
 bool Win32FileSystem::KnownByShortNameOnly(const std::string& path) {

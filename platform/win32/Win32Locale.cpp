@@ -16,4 +16,17 @@ int Win32Locale::CompareText(const std::string& a, const std::string& b) const {
   return result - CSTR_EQUAL;
 }
 
+// The same flags as CompareText, whose order the keys must keep.
+std::string Win32Locale::SortKey(const std::string& text) const {
+  constexpr DWORD kFlags = LCMAP_SORTKEY | NORM_IGNORECASE;
+  const int length = static_cast<int>(text.size());
+  const int size = ::LCMapStringA(LOCALE_USER_DEFAULT, kFlags, text.data(), length, nullptr, 0);
+  std::string key(static_cast<size_t>(size), '\0');
+  if (size == 0 || ::LCMapStringA(LOCALE_USER_DEFAULT, kFlags, text.data(), length, &key[0], size) == 0) {
+    return text;  // as CompareText falls back to byte order
+  }
+  key.pop_back();  // the key's own terminating NUL
+  return key;
+}
+
 }  // namespace quellar

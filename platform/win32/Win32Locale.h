@@ -7,6 +7,7 @@ class Win32Locale final : public Locale {
  public:
   bool IsLeadByte(uint8_t byte) const override;
   int CompareText(const std::string& a, const std::string& b) const override;
+  std::string SortKey(const std::string& text) const override;
 };
 
 }  // namespace quellar

@@ -149,6 +149,35 @@ TEST_P(FileSystemConformance, NamesTheCodePageCannotHoldComeUnderTheirShortNames
   EXPECT_EQ(standIn.find('?'), std::string::npos) << standIn;
 }
 
+// One pass over a folder gives what the searches for patterns would match: the
+// short names beside the long ones, and a long name the code page cannot hold
+// both as its stand-in and, for matching, as far as the code page goes.
+TEST_P(FileSystemConformance, ListFolderGivesEachEntryOnceWithItsShortName) {
+  backend->MakeFolder(At("album"));
+  Write("a.jpg", "");
+  backend->MakeFileWithShortName(At("photo.jpeg"));
+  backend->MakeFileNamedOutsideCodePage(backend->ScratchFolder(), "\xC3\x85lesund\xEA\xB0\x80.webp", "fjord");
+  std::vector<DirectoryEntry> entries;
+  ASSERT_TRUE(files().ListFolder(backend->ScratchFolder(), entries));
+  std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
+  ASSERT_EQ(entries.size(), 4u);
+  const DirectoryEntry& standIn = entries[0];  // an upper-case short name sorts first
+  EXPECT_EQ(standIn.name.substr(standIn.name.size() - 4), ".WEB") << standIn.name;
+  EXPECT_EQ(Read(At(standIn.name)), "fjord");
+  const std::string lost = std::string("lesund") + kLostCharacter + ".webp";
+  ASSERT_GE(standIn.lostLongName.size(), lost.size());
+  EXPECT_EQ(standIn.lostLongName.substr(standIn.lostLongName.size() - lost.size()), lost);
+  EXPECT_EQ(entries[1].name, "a.jpg");
+  EXPECT_EQ(entries[2].name, "album");
+  EXPECT_NE(entries[2].attributes & kAttrDirectory, 0u);
+  EXPECT_EQ(entries[3].name, "photo.jpeg");
+  EXPECT_EQ(entries[3].shortName.substr(entries[3].shortName.size() - 4), ".JPE") << entries[3].shortName;
+  EXPECT_TRUE(entries[3].lostLongName.empty());
+
+  EXPECT_FALSE(files().ListFolder(At("missing\\"), entries));
+  EXPECT_FALSE(files().ListFolder(At("a.jpg\\"), entries));
+}
+
 TEST_P(FileSystemConformance, FindReportsFoldersWithTheDirectoryAttribute) {
   backend->MakeFolder(At("album.jpg"));
   Write("a.jpg", "");

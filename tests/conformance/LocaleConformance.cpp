@@ -47,5 +47,23 @@ TEST_P(LocaleConformance, SortsFileNamesAsTheWordSortDoes) {
   EXPECT_EQ(locale->CompareText("Sea.JPG", "sea.jpg"), 0);
 }
 
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// A long list is sorted by keys; its order must be the comparison's.
+TEST_P(LocaleConformance, SortKeysOrderAsTheComparisonDoes) {
+  const std::string texts[] = {
+      "a.jpg",         "a\\z.jpg",       "a\\broken.jpg", "b\\a.jpg",      "ab.jpg",         "a-c.jpg",
+      "co-op.jpg",     "coop.jpg",       "Sea.JPG",       "sea.jpg",       "2024\\07\\x.jpg", "2024 trip\\x.jpg",
+      "photo (1).jpg", "photo-1.jpg",    "photo(1).jpg",  "10.jpg",        "9.jpg",          "\xCD\xBC\\a.jpg",
+      "Z.jpg",         "ALESUN~1\\a.jpg", "IMG_0001.JPG",  "Trip\\IMG_0001.JPG",
+  };
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      EXPECT_EQ(Sign(locale->SortKey(a).compare(locale->SortKey(b))), Sign(locale->CompareText(a, b)))
+          << a << " against " << b;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quellar::conformance

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "platform/memory/MemoryPlatform.h"
 
 namespace quellar {
@@ -67,6 +70,138 @@ TEST_F(PictureList, PatternsSetBeforeFirstUseAreOnlyRecorded) {
   EXPECT_EQ(machine.files.CurrentDirectory(), "C:\\Pics\\");
   list.SetMask("*.gif;*.bmp");  // after first use: refilled
   EXPECT_EQ(list.Items(), (Names{"a.gif", "b.bmp"}));
+}
+
+// Trees as photo folders are: the list reaches into subfolders on its own.
+struct TreeCase {
+  const char* name;
+  std::function<void(MemoryFileSystem&)> make;  // below C:\\Pics
+  Names listed;
+};
+
+constexpr uint32_t kFolder = kAttrDirectory;
+const std::string kTop = "C:\\Pics\\";
+
+void Folder(MemoryFileSystem& files, const std::string& path, uint32_t attributes) {
+  files.AddFile(kTop + path, {}, kFolder | attributes);
+}
+
+const TreeCase kTreeCases[] = {
+    {"pictures only in subfolders, sorted by relative path",
+     [](MemoryFileSystem& files) {
+       files.AddFile(kTop + "Camera Roll\\b.JPG");
+       files.AddFile(kTop + "2023\\05\\a.jpg");
+       files.AddFile(kTop + "2023\\notes.txt");
+       files.AddFile(kTop + "2023\\sub.jpg", {}, kFolder);  // a folder named like a picture
+       files.AddFile("C:\\Other\\x.jpg");
+     },
+     {"2023\\05\\a.jpg", "Camera Roll\\b.JPG"}},
+    {"eight levels below the folder and no further",
+     [](MemoryFileSystem& files) {
+       std::string path;
+       for (int level = 1; level <= 9; ++level) {
+         path += "L" + std::to_string(level) + "\\";
+         files.AddFile(kTop + path + "at" + std::to_string(level) + ".jpg");
+       }
+     },
+     {"L1\\at1.jpg", "L1\\L2\\at2.jpg", "L1\\L2\\L3\\at3.jpg", "L1\\L2\\L3\\L4\\at4.jpg",
+      "L1\\L2\\L3\\L4\\L5\\at5.jpg", "L1\\L2\\L3\\L4\\L5\\L6\\at6.jpg",
+      "L1\\L2\\L3\\L4\\L5\\L6\\L7\\at7.jpg", "L1\\L2\\L3\\L4\\L5\\L6\\L7\\L8\\at8.jpg"}},
+    {"hidden and system folders, linked folders and one that refuses listing are passed over",
+     [](MemoryFileSystem& files) {
+       Folder(files, "$RECYCLE.BIN", kAttrHidden | kAttrSystem);
+       files.AddFile(kTop + "$RECYCLE.BIN\\gone.jpg");
+       Folder(files, "Private", kAttrHidden);
+       files.AddFile(kTop + "Private\\p.jpg");
+       Folder(files, "System Volume Information", kAttrSystem);
+       files.AddFile(kTop + "System Volume Information\\s.jpg");
+       Folder(files, "Loop", kAttrReparsePoint);  // a junction back to C:\\Pics, say
+       files.AddFile(kTop + "Loop\\l.jpg");
+       Folder(files, "Locked", 0);
+       files.AddFile(kTop + "Locked\\k.jpg");
+       files.Lookup(kTop + "Locked")->refusesListing = true;
+       Folder(files, "Kept", kAttrReadOnly);
+       files.AddFile(kTop + "Kept\\hidden.jpg", {}, kAttrHidden);
+       files.AddFile(kTop + "Kept\\linked.jpg", {}, kAttrReparsePoint);  // a linked file is still a picture
+     },
+     {"Kept\\linked.jpg"}},
+    {"online-only files passed over while any other picture is there",
+     [](MemoryFileSystem& files) {
+       files.AddFile(kTop + "Cloud\\placeholder.jpg", {}, kAttrReparsePoint | kAttrRecallOnDataAccess);
+       files.AddFile(kTop + "offline.jpg", {}, kAttrOffline);
+       files.AddFile(kTop + "Deep\\Down\\local.jpg");
+     },
+     {"Deep\\Down\\local.jpg"}},
+    {"online-only files listed when nothing else is",
+     [](MemoryFileSystem& files) {
+       files.AddFile(kTop + "Cloud\\placeholder.jpg", {}, kAttrReparsePoint | kAttrRecallOnDataAccess);
+       files.AddFile(kTop + "offline.jpg", {}, kAttrOffline);
+     },
+     {"Cloud\\placeholder.jpg", "offline.jpg"}},
+    {"the same name in two folders is two pictures",
+     [](MemoryFileSystem& files) {
+       files.AddFile(kTop + "Trip\\IMG_0001.JPG");
+       files.AddFile(kTop + "IMG_0001.JPG");
+     },
+     {"IMG_0001.JPG", "Trip\\IMG_0001.JPG"}},
+    {"folders and files the code page cannot name go by their short names",
+     [](MemoryFileSystem& files) {
+       MemoryFileSystem::File& fjord = files.AddFile(kTop + "\xC3\x85lesund", {}, kFolder);  // Ålesund
+       fjord.nameOutsideCodePage = true;
+       fjord.shortName = "ALESUN~1";
+       files.AddFile(kTop + "\xC3\x85lesund\\boat.jpg");
+       files.AddFile(kTop + "\xC3\xB8y", {}, kFolder).nameOutsideCodePage = true;  // øy, no short name
+       files.AddFile(kTop + "\xC3\xB8y\\lost.jpg");
+       // Matched by its long name, listed by its short one.
+       MemoryFileSystem::File& skerry = files.AddFile(kTop + "\xC3\xB8.webp");  // ø.webp
+       skerry.nameOutsideCodePage = true;
+       skerry.shortName = "F8A2~1.WEB";
+       files.AddFile(kTop + "\xB0\xB2\\\xCD\xBC.jpg");  // 安\图.jpg: the code page holds them
+     },
+     {"ALESUN~1\\boat.jpg", "F8A2~1.WEB", "\xB0\xB2\\\xCD\xBC.jpg"}},
+    {"short names match, and a file two patterns match is listed once",
+     [](MemoryFileSystem& files) {
+       files.AddFile(kTop + "Trip\\photo.jpeg").shortName = "PHOTO~1.JPE";
+       files.AddFile(kTop + "Trip\\photo.jpg.txt").shortName = "PHOTOJ~1.TXT";
+     },
+     {"Trip\\photo.jpeg"}},
+    {"a picture whose path the code page's calls cannot open is passed over",
+     [](MemoryFileSystem& files) {
+       const std::string deep = std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\";
+       files.AddFile(kTop + deep + "fits.jpg");           // 259 characters in all
+       files.AddFile(kTop + deep + "too long.jpg");       // 263
+       files.AddFile(kTop + deep + "\xCD\xBC\xCD\xBC.jpg");  // 259: two double-byte characters count twice
+     },
+     {std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\fits.jpg",
+      std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\\xCD\xBC\xCD\xBC.jpg"}},
+};
+
+TEST(PictureTree, ListsPicturesInSubfoldersPassingOverWhatCannotOrShouldNotBeRead) {
+  for (const TreeCase& c : kTreeCases) {
+    SCOPED_TRACE(c.name);
+    MemoryPlatform machine;
+    machine.files.AddFolder("C:\\Pics");
+    c.make(machine.files);
+    TFileListBox list(machine.files, machine.locale, "*.jpg;*.jpe;*.jpeg;*.webp");
+    list.ListSubfolders(8, 100000);
+    list.SetDirectory(kTop);
+    EXPECT_EQ(list.Items(), c.listed);
+    // One pass over each folder, whatever the number of patterns.
+    const std::vector<std::string>& listed = machine.files.listedFolders;
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
+  }
+}
+
+TEST(PictureTree, StopsAtItsBoundNearestFoldersFirst) {
+  MemoryPlatform machine;
+  machine.files.AddFile("C:\\Pics\\top.jpg");
+  for (int i = 0; i < 5; ++i) machine.files.AddFile("C:\\Pics\\Year\\" + std::to_string(i) + ".jpg");
+  machine.files.AddFile("C:\\Pics\\Year\\Deeper\\far.jpg");
+  TFileListBox list(machine.files, machine.locale, "*.jpg");
+  list.ListSubfolders(8, 4);
+  list.SetDirectory("C:\\Pics\\");
+  EXPECT_EQ(list.Items(), (Names{"top.jpg", "Year\\0.jpg", "Year\\1.jpg", "Year\\2.jpg"}));
+  EXPECT_EQ(machine.files.listedFolders, (Names{"C:\\Pics\\", "C:\\Pics\\Year\\"}));
 }
 
 }  // namespace

@@ -50,5 +50,34 @@ TEST(PathText, UpperCasesAsciiLettersOnly) {
   EXPECT_EQ(UpperCaseAscii("a\xE0z\x95\x61"), "A\xE0Z\x95\x41");
 }
 
+struct PatternCase {
+  std::string pattern;
+  std::string name;
+  bool matches;
+};
+
+// "\xCD\xBC" is one CP936 character; "\x95\x41" one whose second byte is "A".
+const PatternCase kPatternCases[] = {
+    {"*.jpg", "Beach.JPG", true},
+    {"*.jpg", "beach.jpg.txt", false},
+    {"*.jpe", "photo.jpeg", false},
+    {"*.jpg", "a.b.jpg", true},
+    {"*.jpg", "\xCD\xBC.jpg", true},
+    {"?.jpg", "\xCD\xBC.jpg", true},  // one character, two bytes
+    {"??.jpg", "\xCD\xBC.jpg", false},
+    {"*a.jpg", "\x95\x41.jpg", false},  // a second byte is no letter
+    {"*.webp", "\x7F\x7F.webp", true},
+    {"*", "", true},
+    {"*.jpg", "", false},
+};
+
+TEST(PathText, MatchesPatternsCharacterByCharacter) {
+  MemoryLocale cp936;
+  for (const PatternCase& c : kPatternCases) {
+    EXPECT_EQ(MatchesPattern(c.pattern, c.name, cp936), c.matches) << c.pattern << " " << c.name;
+  }
+  EXPECT_EQ(CharacterCount("C:\\\xCD\xBC.jpg", cp936), 8u);
+}
+
 }  // namespace
 }  // namespace quellar

@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/RegistryStore.h"
 #include "platform/Screen.h"
+#include "platform/SystemDecoders.h"
 #include "platform/WindowShell.h"
 
 namespace quellar {
@@ -18,6 +19,7 @@ struct Platform {
   Process& process;
   Screen& screen;
   Desktop& desktop;
+  SystemDecoders& decoders;
   Clock& clock;
   Locale& locale;
   Random& random;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "wallpaper/PictureChoice.h"
+
 namespace quellar {
 
 namespace {
@@ -16,7 +18,8 @@ int32_t Product32(int64_t a, int64_t b, int64_t c) {
 std::string WallpaperStyle(char kind, int width, int height, ScreenSize screen) {
   // PNG and WebP pictures are measured only where they are converted (N
   // machines); elsewhere their size stays 0 x 0, which gives "0".
-  if (kind != 'B' && kind != 'D' && kind != 'J' && kind != 'P' && kind != 'W') return "0";
+  const bool measured = kind == 'B' || kind == 'D' || kind == 'J' || kind == 'P' || kind == 'W' || kind == kSystemPictureKind[0];
+  if (!measured) return "0";
   if (width == screen.width && height == screen.height) return "0";
   // Whole pixels make "side * 1.37 >= screen side" exact in integers.
   const bool nearlyScreenSized = 137LL * width >= 100LL * screen.width || 137LL * height >= 100LL * screen.height;

@@ -3,6 +3,7 @@
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryRegistryStore.h"
 #include "platform/memory/MemoryServices.h"
+#include "platform/memory/MemorySystemDecoders.h"
 
 namespace quellar {
 
@@ -14,13 +15,14 @@ struct MemoryPlatform {
   MemoryProcess process;
   MemoryScreen screen;
   MemoryDesktop desktop{journal};
+  MemorySystemDecoders decoders{files};
   MemoryClock clock;
   MemoryLocale locale;
   ScriptedRandom random;
   MemoryWindowShell shell{journal};
 
   Platform Services() {
-    return Platform{registry, files, process, screen, desktop, clock, locale, random, shell};
+    return Platform{registry, files, process, screen, desktop, decoders, clock, locale, random, shell};
   }
 };
 

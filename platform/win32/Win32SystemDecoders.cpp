@@ -65,16 +65,19 @@ int ReadOrientation(IWICBitmapDecoder* decoder, const ComPtr<IWICBitmapFrameDeco
     return orientation;
   }
   ComPtr<IWICMetadataQueryReader> query;
-  ScopedPropVariant value;
-  if (FAILED(frame->GetMetadataQueryReader(query.Put())) ||
-      FAILED(query->GetMetadataByName(L"System.Photo.Orientation", value.Get()))) {
-    return 1;
+  if (FAILED(frame->GetMetadataQueryReader(query.Put()))) return 1;
+  // The tag's own place in TIFF-based files, for systems whose query reader
+  // knows no policy names (Wine's).
+  for (const wchar_t* name : {L"System.Photo.Orientation", L"/ifd/{ushort=274}"}) {
+    ScopedPropVariant value;
+    if (SUCCEEDED(query->GetMetadataByName(name, value.Get()))) return OrientationFrom(*value);
   }
-  return OrientationFrom(*value);
+  return 1;
 }
 
-// True when the frame's own pixel format can carry transparency (an alpha
-// channel, or a palette with a transparent entry).
+// True when the frame's own pixel format can carry transparency: an alpha
+// channel, or a palette, whose entries may be transparent (and which Wine's
+// converter turns into 32bppBGRA only).
 bool HasAlpha(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) {
   WICPixelFormatGUID format;
   ComPtr<IWICComponentInfo> component;
@@ -83,7 +86,9 @@ bool HasAlpha(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) {
   }
   ComPtr<IWICPixelFormatInfo2> info = component.As<IWICPixelFormatInfo2>();
   BOOL transparency = FALSE;
-  return info && SUCCEEDED(info->SupportsTransparency(&transparency)) && transparency;
+  if (info && SUCCEEDED(info->SupportsTransparency(&transparency)) && transparency) return true;
+  ComPtr<IWICPalette> palette;
+  return SUCCEEDED(factory->CreatePalette(palette.Put())) && SUCCEEDED(frame->CopyPalette(palette.Get()));
 }
 
 class Win32SystemPicture final : public SystemPicture {

@@ -51,36 +51,34 @@ def netpbm_samples(data):
     return width, height, data[at + 1:]
 
 
-def tifftopnm_rows(path, background=None):
-    """tifftopnm's decode as (r, g, b) rows, top first; with a background, its alpha channel
-    applied as the program's rule: (c * a + b * (255 - a) + 127) // 255."""
-    with tempfile.TemporaryDirectory() as scratch:
-        alpha_file = os.path.join(scratch, 'alpha.pgm')
-        ppm = subprocess.run(['tifftopnm', '-quiet', '-alphaout=' + alpha_file, path], check=True,
-                             stdout=subprocess.PIPE).stdout
-        width, height, rgb = netpbm_samples(ppm)
-        alpha = netpbm_samples(read(alpha_file))[2] if background else bytes([255]) * (width * height)
+def tifftopnm_rows(path):
+    """tifftopnm's decode of an opaque TIFF, turned upright by its orientation tag, as (r, g, b)
+    rows, top first."""
+    ppm = subprocess.run(['tifftopnm', '-quiet', path], check=True, stdout=subprocess.PIPE).stdout
+    width, height, rgb = netpbm_samples(ppm)
+    return width, height, [[tuple(rgb[3 * (y * width + x):3 * (y * width + x) + 3]) for x in range(width)]
+                           for y in range(height)]
+
+
+def imagemagick_rows(path, background=None):
+    """ImageMagick's decode of the first frame as (r, g, b) rows, top first; with a background, its
+    straight alpha applied as the program's rule. (tifftopnm hands out colours premultiplied by
+    their alpha, so it serves opaque pictures only.)"""
+    geometry = subprocess.run(['identify', '-format', '%w %h', path + '[0]'], check=True,
+                              stdout=subprocess.PIPE).stdout.split()
+    width, height = int(geometry[0]), int(geometry[1])
+    rgba = subprocess.run(['convert', path + '[0]', '-depth', '8', 'RGBA:-'], check=True,
+                          stdout=subprocess.PIPE).stdout
+    back = background or (0, 0, 0)
     rows = []
     for y in range(height):
         row = []
         for x in range(width):
-            i = y * width + x
-            a = alpha[i]
-            row.append(tuple((rgb[3 * i + c] * a + (background[c] if background else 0) * (255 - a) + 127) // 255
-                             for c in range(3)))
+            pixel = rgba[4 * (y * width + x):4 * (y * width + x) + 4]
+            a = pixel[3] if background else 255
+            row.append(tuple((pixel[c] * a + back[c] * (255 - a) + 127) // 255 for c in range(3)))
         rows.append(row)
     return width, height, rows
-
-
-def imagemagick_first_frame_rows(path):
-    """ImageMagick's decode of the first frame as (r, g, b) rows, top first."""
-    geometry = subprocess.run(['identify', '-format', '%w %h', path + '[0]'], check=True,
-                              stdout=subprocess.PIPE).stdout.split()
-    width, height = int(geometry[0]), int(geometry[1])
-    rgb = subprocess.run(['convert', path + '[0]', '-depth', '8', 'RGB:-'], check=True,
-                         stdout=subprocess.PIPE).stdout
-    return width, height, [[tuple(rgb[3 * (y * width + x):3 * (y * width + x) + 3]) for x in range(width)]
-                           for y in range(height)]
 
 
 def first_difference(written, expected):
@@ -138,8 +136,20 @@ class SystemDecodedPictures(QuellarCase):
         run = self.run_quellar(exe)
 
         self.assertEqual(run.windows, [MessageBox('安装成功!')])
-        self.assertSamePicture(bmp_rows(read(converted_picture())), tifftopnm_rows(picture, BACKGROUND),
-                               'pixels differ from tifftopnm blended over the desktop colour')
+        self.assertSamePicture(bmp_rows(read(converted_picture())), imagemagick_rows(picture, BACKGROUND),
+                               'pixels differ from ImageMagick\'s blended over the desktop colour')
+
+    def test_a_tiff_tagged_to_turn_is_shown_upright(self):
+        exe = self.make_folder('n-tiff-turned')
+        picture = os.path.join(os.path.dirname(wine.unix_path(exe)), 'tower.tif')
+        write_tiff(picture, 160, 96, ['-orient', 'RightTop', '-compress', 'lzw'])   # orientation 6
+
+        run = self.run_quellar(exe)
+
+        self.assertEqual(run.windows, [MessageBox('安装成功!')])
+        # tifftopnm turns by the tag as well: 96 wide, 160 high.
+        self.assertSamePicture(bmp_rows(read(converted_picture())), tifftopnm_rows(picture),
+                               'pixels differ from tifftopnm\'s upright decode')
 
     def test_an_animated_gif_shows_its_first_frame(self):
         exe = self.make_folder('n-gif')
@@ -161,7 +171,7 @@ class SystemDecodedPictures(QuellarCase):
         self.assertEqual(run.windows, [MessageBox('安装成功!')])
         written = bmp_rows(read(converted_picture()))
         self.assertEqual((written[0], written[1], written[2][30][45]), (90, 61, (200, 30, 30)))
-        self.assertSamePicture(written, imagemagick_first_frame_rows(picture),
+        self.assertSamePicture(written, imagemagick_rows(picture),
                                'pixels differ from ImageMagick\'s first frame')
 
     def test_a_broken_tiff_ends_with_its_error(self):

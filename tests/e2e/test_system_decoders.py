@@ -17,7 +17,7 @@ BACKGROUND = (32, 64, 96)   # red, green, blue: the desktop colour the session i
 # name → (width, height, ImageMagick's options for how it is stored)
 TIFFS = {
     'harbour.tif': (203, 151, ['-compress', 'none']),   # odd width: bitmap rows padded by one byte
-    'ridge.tiff': (800, 600, ['-compress', 'lzw']),
+    'ridge.tiff': (1600, 1400, ['-compress', 'lzw']),   # copied from the decoder in two bands of rows
     'meadow.tif': (320, 201, ['-compress', 'zip', '-define', 'tiff:rows-per-strip=7']),
 }
 
@@ -52,8 +52,7 @@ def netpbm_samples(data):
 
 
 def tifftopnm_rows(path):
-    """tifftopnm's decode of an opaque TIFF, turned upright by its orientation tag, as (r, g, b)
-    rows, top first."""
+    """tifftopnm's decode of an opaque TIFF as (r, g, b) rows, top first."""
     ppm = subprocess.run(['tifftopnm', '-quiet', path], check=True, stdout=subprocess.PIPE).stdout
     width, height, rgb = netpbm_samples(ppm)
     return width, height, [[tuple(rgb[3 * (y * width + x):3 * (y * width + x) + 3]) for x in range(width)]
@@ -61,13 +60,14 @@ def tifftopnm_rows(path):
 
 
 def imagemagick_rows(path, background=None):
-    """ImageMagick's decode of the first frame as (r, g, b) rows, top first; with a background, its
-    straight alpha applied as the program's rule. (tifftopnm hands out colours premultiplied by
-    their alpha, so it serves opaque pictures only.)"""
-    geometry = subprocess.run(['identify', '-format', '%w %h', path + '[0]'], check=True,
-                              stdout=subprocess.PIPE).stdout.split()
+    """ImageMagick's decode of the first frame, turned upright by its orientation tag, as (r, g, b)
+    rows, top first; with a background, its straight alpha applied as the program's rule.
+    (tifftopnm hands out colours premultiplied by their alpha, and turns a TIFF tagged with
+    orientation 6 otherwise than the tag says, so it serves untagged opaque pictures only.)"""
+    geometry = subprocess.run(['convert', path + '[0]', '-auto-orient', '-format', '%w %h', 'info:'],
+                              check=True, stdout=subprocess.PIPE).stdout.split()
     width, height = int(geometry[0]), int(geometry[1])
-    rgba = subprocess.run(['convert', path + '[0]', '-depth', '8', 'RGBA:-'], check=True,
+    rgba = subprocess.run(['convert', path + '[0]', '-auto-orient', '-depth', '8', 'RGBA:-'], check=True,
                           stdout=subprocess.PIPE).stdout
     back = background or (0, 0, 0)
     rows = []
@@ -147,9 +147,9 @@ class SystemDecodedPictures(QuellarCase):
         run = self.run_quellar(exe)
 
         self.assertEqual(run.windows, [MessageBox('安装成功!')])
-        # tifftopnm turns by the tag as well: 96 wide, 160 high.
-        self.assertSamePicture(bmp_rows(read(converted_picture())), tifftopnm_rows(picture),
-                               'pixels differ from tifftopnm\'s upright decode')
+        written = bmp_rows(read(converted_picture()))
+        self.assertEqual(written[:2], (96, 160))
+        self.assertSamePicture(written, imagemagick_rows(picture), 'pixels differ from ImageMagick\'s upright decode')
 
     def test_an_animated_gif_shows_its_first_frame(self):
         exe = self.make_folder('n-gif')

@@ -338,7 +338,9 @@ void TMainForm::ApplyOnNMachine() {
   if (kindText == "B" || kindText == "D") {
     LoadBitmapSize(platform.files, picturePath, *bitmap);
   } else if (converted && pictureChanged) {
-    SaveBitmapFile(platform.files, picturePath, *bitmap);
+    std::optional<ScreenSize> madeFor;
+    if (ChosenLayout() == Layout::Compose) madeFor = platform.screen.Size();
+    SaveBitmapFile(platform.files, picturePath, *bitmap, madeFor);
   }
   RecordChoice();
   WriteWallpaperStyle();
@@ -387,12 +389,24 @@ void TMainForm::ApplyDeferred() {
   platform.desktop.SetSessionWallpaper(picturePath);
 }
 
+Layout TMainForm::ChosenLayout() {
+  const std::string kind = kindText.substr(0, 1);
+  PictureClass picture = PictureClass::Other;
+  if (kind == "B" || kind == "D") {
+    picture = PictureClass::Bitmap;
+  } else if (ConvertedFormat(kind, machine)) {
+    picture = PictureClass::Converted;
+  }
+  return PictureLayout(picture, bitmap->Width(), bitmap->Height(), platform.screen.Size(), machine,
+                       platform.version.Number());
+}
+
 void TMainForm::WriteWallpaperStyle() {
   const bool ownKey = kindText.size() == 1;
   if (ownKey) registry->OpenKey(layout::kDesktopKey, true);
-  const char kind = kindText.empty() ? '\0' : kindText[0];
-  registry->WriteString(layout::kWallpaperStyleValue,
-                        WallpaperStyle(kind, bitmap->Width(), bitmap->Height(), platform.screen.Size()));
+  const Layout chosen = ChosenLayout();
+  registry->WriteString(layout::kWallpaperStyleValue, StyleValue(chosen));
+  if (NeedsTilingOff(chosen)) registry->WriteString(layout::kTileWallpaperValue, "0");
   if (ownKey) registry->CloseKey();
 }
 

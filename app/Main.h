@@ -6,6 +6,7 @@
 #include "app/FileListBox.h"
 #include "platform/Platform.h"
 #include "wallpaper/PictureChoice.h"
+#include "wallpaper/StyleRule.h"
 
 namespace quellar {
 
@@ -60,7 +61,9 @@ class TMainForm {
   void ApplyOnNMachine();
   void ApplyOnVMachine();
   void ApplyDeferred();
-  // Writes "WallpaperStyle" for the bitmap's size: into "Control Panel\desktop"
+  // How the desktop shows the run's picture, from the bitmap's size.
+  Layout ChosenLayout();
+  // Writes "WallpaperStyle" (and "TileWallpaper" where it scales) for the bitmap's size: into "Control Panel\desktop"
   // for a one-character kindText, else into the key the caller has open.
   void WriteWallpaperStyle();
   void Finish();

@@ -12,6 +12,7 @@
 // after jpeglib.h, which it builds on
 #include <jerror.h>
 
+#include "ComposedSave.h"
 #include "FuzzCheck.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -84,7 +85,8 @@ class OrderCheck : public quellar::RowSink {
 
 }  // namespace
 
-// The first byte picks a palette display (odd) or a true-colour one; the rest is the file.
+// The first byte picks a palette display (odd) or a true-colour one, and a
+// portrait screen for the composed save (bit 1); the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool paletteDisplay = data[0] & 1;
@@ -139,5 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(Get32(bytes, 2) == bytes.size());
   FUZZ_CHECK(static_cast<int32_t>(Get32(bytes, 18)) == bitmap.Width());
   FUZZ_CHECK(static_cast<int32_t>(Get32(bytes, 22)) == bitmap.Height());
+  CheckComposedSave(files, kWallpaper, bitmap, data[0] & 2);
+  FUZZ_CHECK(!files.Exists(kTemporary));
   return 0;
 }

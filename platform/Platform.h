@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "platform/SystemDecoders.h"
 #include "platform/WindowShell.h"
+#include "platform/WindowsVersion.h"
 
 namespace quellar {
 
@@ -18,6 +19,7 @@ struct Platform {
   FileSystem& files;
   Process& process;
   Screen& screen;
+  WindowsVersion& version;
   Desktop& desktop;
   SystemDecoders& decoders;
   Clock& clock;

@@ -16,6 +16,7 @@ constexpr const char* kDeferredApplyValue = "QuellarTemp";
 constexpr const char* kDesktopKey = "Control Panel\\desktop";
 constexpr const char* kWallpaperValue = "Wallpaper";
 constexpr const char* kWallpaperStyleValue = "WallpaperStyle";
+constexpr const char* kTileWallpaperValue = "TileWallpaper";
 
 constexpr const char* kGeneralKey = "Software\\Microsoft\\Internet Explorer\\Desktop\\General";
 constexpr const char* kLastWallpaperValue = "LastWallpaper";

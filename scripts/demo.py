@@ -1,6 +1,7 @@
 """Quellar's main job on a fresh folder of pictures, in the Wine session that
 tests/e2e/run prepares: the first run installs and sets a wallpaper, a second
-run on the same day keeps it. Prints what each run did."""
+run on the same day keeps it. Prints what each run did, and saves the picture each run hands to the
+desktop as a PNG beside the screenshot."""
 
 import os
 import shutil
@@ -14,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import pictures  # noqa: E402
 import quellar  # noqa: E402
 import wine  # noqa: E402
+from test_orientation import with_orientation  # noqa: E402
 from wine import HKCU, HKLM  # noqa: E402
 
 FOLDER = 'C:\\Quellar demo\\我的图片'
@@ -24,6 +26,7 @@ PLACES = [
     ('recorded day', HKCU, quellar.GENERAL, 'LastDate'),
     ('stored wallpaper setting', HKCU, quellar.DESKTOP, 'Wallpaper'),
     ('wallpaper style', HKCU, quellar.DESKTOP, 'WallpaperStyle'),
+    ('tiling', HKCU, quellar.DESKTOP, 'TileWallpaper'),
 ]
 
 
@@ -47,7 +50,17 @@ def screenshot_when_box_shows(timeout=20):
     return False
 
 
-def run(title, photograph):
+def save_desktop_picture(number):
+    """The picture the run handed to the desktop, as a PNG beside the screenshot."""
+    shown = wine.unix_path(wine.system_wallpaper())
+    if not os.path.exists(shown):
+        return
+    saved = os.path.join(os.path.dirname(os.path.abspath(SCREENSHOT)), 'quellar-wallpaper-%d.png' % number)
+    subprocess.run(['convert', shown, 'PNG24:' + saved], check=True)
+    print('   %-25s %s' % ('desktop picture saved:', saved))
+
+
+def run(title, photograph, number):
     print('== ' + title)
     exe = FOLDER + '\\Quellar.exe'
     # The helper leaves each window up a few seconds before it reads and dismisses it.
@@ -70,6 +83,7 @@ def run(title, photograph):
     converted = quellar.converted_picture()
     if os.path.exists(converted):
         print('   %-25s %d bytes' % ('Wallpaper1.bmp:', os.path.getsize(converted)))
+    save_desktop_picture(number)
     print('   exit code %s' % done.exit_code)
 
 
@@ -80,14 +94,17 @@ def main():
     os.makedirs(folder)
     shutil.copy(wine.QUELLAR, os.path.join(folder, 'Quellar.exe'))
     for name, size, colour in [('海边.jpg', (800, 600), (40, 120, 200)), ('sunrise.jpg', (1600, 600), (230, 140, 30)),
-                               ('forest.bmp', (1024, 768), (30, 140, 60))]:
-        path = os.path.join(folder, name)
-        (pictures.write_jpeg if name.endswith('.jpg') else pictures.write_bmp)(path, *size, colour)
+                               ('forest.bmp', (1024, 768), (30, 140, 60)), ('花园.png', (960, 1280), (200, 90, 120))]:
+        pictures.write_picture(os.path.join(folder, name), *size, colour)
+    # A portrait photo as a phone stores it: sideways, with the tag that turns it upright.
+    pictures.write_jpeg(os.path.join(folder, 'portrait.jpg'), 1500, 1000, (120, 80, 40))
+    with_orientation(os.path.join(folder, 'portrait.jpg'), 6)
     print('Picture folder %s: %s' % (FOLDER, ', '.join(sorted(os.listdir(folder)))))
-    run('first run: installs itself and sets a wallpaper', photograph=True)
-    run('second run on the same day: keeps the picture', photograph=False)
-    wine.reg_set(HKCU, quellar.GENERAL, 'LastDate', wine.Value.sz('2001/1/1'))
-    run('a run on a new day (the recorded day set back): another picture', photograph=False)
+    run('first run: installs itself and sets a wallpaper', photograph=True, number=1)
+    run('second run on the same day: keeps the picture', photograph=False, number=2)
+    for number in (3, 4, 5):
+        wine.reg_set(HKCU, quellar.GENERAL, 'LastDate', wine.Value.sz('2001/1/1'))
+        run('a run on a new day (the recorded day set back): another picture', photograph=False, number=number)
     return 0
 
 

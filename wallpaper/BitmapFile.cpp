@@ -200,7 +200,7 @@ class BitmapFileWriter : public RunSink {
 
 }  // namespace
 
-void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap) {
+void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap, std::optional<ScreenSize> screen) {
   // A cut-off picture would otherwise be handed to the desktop on every run of
   // the day, since only a new choice rewrites it. The new file is flushed before
   // the move, or a power cut could leave the new name on unwritten data.
@@ -210,7 +210,9 @@ void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& b
   bool written = false;
   try {
     BitmapFileWriter writer(*file);
-    written = DecodePicture(files, *bitmap.Source(), writer) && file->Flush();
+    const bool decoded = screen ? ComposePicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), *screen, writer)
+                                : DecodePicture(files, *bitmap.Source(), writer);
+    written = decoded && file->Flush();
   } catch (...) {
     file.reset();
     files.Delete(temporary);

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/Screen.h"
 
 namespace quellar {
 
@@ -18,10 +21,12 @@ void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap)
 bool FitsBitmapFile(uint64_t width, uint64_t height, int bitsPerPixel);
 
 // Writes the bitmap's picture file, decoded at full size and turned upright, as a Windows bitmap file
-// (24 bits, or 8 with a 256-entry palette). The file at `path` is replaced only
+// (24 bits, or 8 with a 256-entry palette); with `screen`, the picture made for
+// that screen (see ComposePicture), 24 bits. The file at `path` is replaced only
 // once the new one is complete, so a failed save leaves the old picture intact
 // and no temporary file behind. Raises EFCreateError with `path` (missing folder,
 // read-only or locked file), EWriteError (a full disk), or the decoder's errors.
-void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap);
+void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap,
+                    std::optional<ScreenSize> screen = std::nullopt);
 
 }  // namespace quellar

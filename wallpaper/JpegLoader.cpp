@@ -124,7 +124,7 @@ bool IsFourComponent(j_decompress_ptr cinfo) {
 
 enum class Pass { Check, Decode };
 
-void Configure(j_decompress_ptr cinfo, Pass pass, bool paletteDisplay) {
+void Configure(j_decompress_ptr cinfo, Pass pass, bool paletteDisplay, int eighths) {
   const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
   // The colour space is chosen alike in both passes, so both fail alike.
   cinfo->out_color_space = grey ? JCS_GRAYSCALE : IsFourComponent(cinfo) ? JCS_CMYK : JCS_EXT_BGR;
@@ -137,6 +137,8 @@ void Configure(j_decompress_ptr cinfo, Pass pass, bool paletteDisplay) {
     cinfo->do_block_smoothing = FALSE;
     return;
   }
+  cinfo->scale_num = static_cast<unsigned>(eighths);
+  cinfo->scale_denom = 8;
   if (grey || (paletteDisplay && !IsFourComponent(cinfo))) {
     if (!grey) cinfo->out_color_space = JCS_RGB;
     cinfo->quantize_colors = TRUE;
@@ -156,7 +158,7 @@ bool BeginSink(j_decompress_ptr cinfo, RowSink& sink) {
     }
   }
   const int bits = cinfo->quantize_colors ? 8 : 24;
-  return sink.Begin(static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height), bits, palette);
+  return sink.Begin(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height), bits, palette);
 }
 
 // Adobe writes CMYK inverted, so each channel times K over 255 gives RGB.
@@ -210,7 +212,7 @@ struct Outcome {
 // it jumps over, may need destroying. The sink is called from our own frames only
 // and may throw (std::bad_alloc); that is caught here so libjpeg's memory is freed.
 Outcome Decompress(InputFile& file, FileSource& source, ExifSearch* exif, Pass pass, bool paletteDisplay,
-                   RowSink* sink) {
+                   int eighths, RowSink* sink) {
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
   Outcome outcome;
@@ -230,7 +232,7 @@ Outcome Decompress(InputFile& file, FileSource& source, ExifSearch* exif, Pass p
     jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ReadApp1);
   }
   jpeg_read_header(&cinfo, TRUE);
-  Configure(&cinfo, pass, paletteDisplay);
+  Configure(&cinfo, pass, paletteDisplay, eighths);
   jpeg_start_decompress(&cinfo);
   outcome.width = static_cast<int>(cinfo.image_width);
   outcome.height = static_cast<int>(cinfo.image_height);
@@ -254,13 +256,13 @@ Outcome Decompress(InputFile& file, FileSource& source, ExifSearch* exif, Pass p
   return outcome;
 }
 
-Outcome Run(FileSystem& files, const std::string& path, Pass pass, bool paletteDisplay, RowSink* sink) {
+Outcome Run(FileSystem& files, const std::string& path, Pass pass, bool paletteDisplay, int eighths, RowSink* sink) {
   std::unique_ptr<InputFile> file = files.OpenRead(path);
   if (!file) throw EFOpenError(path);
   auto source = std::make_unique<FileSource>();
   // Only the check reads the orientation; the decode takes it from the check.
   auto exif = pass == Pass::Check ? std::make_unique<ExifSearch>() : nullptr;
-  const Outcome outcome = Decompress(*file, *source, exif.get(), pass, paletteDisplay, sink);
+  const Outcome outcome = Decompress(*file, *source, exif.get(), pass, paletteDisplay, eighths, sink);
   if (outcome.errorCode != 0) throw EJPEG(outcome.errorCode);
   return outcome;
 }
@@ -268,12 +270,12 @@ Outcome Run(FileSystem& files, const std::string& path, Pass pass, bool paletteD
 }  // namespace
 
 PictureInfo CheckJpeg(FileSystem& files, const std::string& path) {
-  const Outcome outcome = Run(files, path, Pass::Check, false, nullptr);
+  const Outcome outcome = Run(files, path, Pass::Check, false, 8, nullptr);
   return {outcome.width, outcome.height, outcome.orientation};
 }
 
-bool DecodeJpeg(FileSystem& files, const std::string& path, bool paletteDisplay, RowSink& sink) {
-  return !Run(files, path, Pass::Decode, paletteDisplay, &sink).stopped;
+bool DecodeJpeg(FileSystem& files, const std::string& path, bool paletteDisplay, RowSink& sink, int eighths) {
+  return !Run(files, path, Pass::Decode, paletteDisplay, eighths, &sink).stopped;
 }
 
 }  // namespace quellar

@@ -20,8 +20,9 @@ PictureInfo CheckJpeg(FileSystem& files, const std::string& path);
 // transform, fancy upsampling, block smoothing, one pass). Colour pictures give 24
 // bits, or 8 with at most 236 colours quantized with Floyd-Steinberg dithering
 // when `paletteDisplay`; greyscale pictures give 8 bits with 236 grey levels; CMYK
-// and YCCK pictures give 24 bits. Returns false when the sink stopped it. Raises
-// as CheckJpeg does.
-bool DecodeJpeg(FileSystem& files, const std::string& path, bool paletteDisplay, RowSink& sink);
+// and YCCK pictures give 24 bits. With `eighths` below 8 the decoder scales the
+// picture down to that many eighths of each side (rounded up) in its transform.
+// Returns false when the sink stopped it. Raises as CheckJpeg does.
+bool DecodeJpeg(FileSystem& files, const std::string& path, bool paletteDisplay, RowSink& sink, int eighths = 8);
 
 }  // namespace quellar

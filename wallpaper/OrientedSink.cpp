@@ -10,12 +10,10 @@ namespace {
 // time instead of one pixel a row per column.
 constexpr int kColumnsAtOnce = 16;
 
-// Each orientation is an optional transpose (5 to 8) followed by these flips of
-// the shown picture.
+}  // namespace
+
 bool FlipsLeftRight(int orientation) { return orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7; }
 bool FlipsTopBottom(int orientation) { return orientation == 3 || orientation == 4 || orientation == 7 || orientation == 8; }
-
-}  // namespace
 
 bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 

@@ -10,6 +10,10 @@ namespace quellar {
 // True for the orientations 5 to 8, which show the picture with its width and
 // height swapped.
 bool SwapsSides(int orientation);
+// Each orientation is an optional transpose (5 to 8) followed by these flips of
+// the shown picture.
+bool FlipsLeftRight(int orientation);
+bool FlipsTopBottom(int orientation);
 
 // Turns or mirrors a decoded picture by its Exif orientation (2 to 8) on its way
 // into `target`, which receives the picture as it is shown. Turns that swap the

@@ -1,6 +1,7 @@
 #include "wallpaper/PictureLoader.h"
 
 #include "wallpaper/Bitmap.h"
+#include "wallpaper/ComposedSink.h"
 #include "wallpaper/JpegLoader.h"
 #include "wallpaper/OrientedSink.h"
 #include "wallpaper/PngDecoder.h"
@@ -28,7 +29,7 @@ PictureInfo CheckFile(FileSystem& files, const PictureSource& source, Check chec
   return CheckJpeg(files, source.path);
 }
 
-bool Decode(FileSystem& files, const PictureSource& source, RowSink& sink) {
+bool Decode(FileSystem& files, const PictureSource& source, RowSink& sink, int jpegEighths = 8) {
   switch (source.format) {
     case PictureFormat::Png:
       return DecodePng(files, source.path, source.background, sink);
@@ -39,7 +40,7 @@ bool Decode(FileSystem& files, const PictureSource& source, RowSink& sink) {
     case PictureFormat::Jpeg:
       break;
   }
-  return DecodeJpeg(files, source.path, source.paletteDisplay, sink);
+  return DecodeJpeg(files, source.path, source.paletteDisplay, sink, jpegEighths);
 }
 
 }  // namespace
@@ -56,6 +57,25 @@ bool DecodePicture(FileSystem& files, const PictureSource& source, RunSink& sink
   if (source.orientation == 1) return Decode(files, source, sink);
   OrientedSink turned(source.orientation, sink);
   return Decode(files, source, turned);
+}
+
+bool ComposePicture(FileSystem& files, const PictureSource& source, int width, int height, ScreenSize screen,
+                    RowSink& sink) {
+  const bool sideways = SwapsSides(source.orientation);
+  const ComposeGeometry geometry = ComposeFor(width, height, screen);
+  // The palette form would only lose colours the resampling makes anyway.
+  PictureSource decoded = source;
+  decoded.paletteDisplay = false;
+  // libjpeg-turbo shrinks in its transform almost for free: the largest part
+  // of a big shrink, as long as the fitted picture still has a source pixel
+  // for each of its own.
+  const int eighths = source.format == PictureFormat::Jpeg
+                          ? DecodeEighths(sideways ? height : width, sideways ? width : height,
+                                          sideways ? geometry.fitHeight : geometry.fitWidth,
+                                          sideways ? geometry.fitWidth : geometry.fitHeight)
+                          : 8;
+  ComposedSink composed(width, height, source.orientation, eighths / 8.0, screen);
+  return Decode(files, decoded, composed, eighths) && composed.Finish(sink);
 }
 
 }  // namespace quellar

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/Screen.h"
 #include "wallpaper/PictureSource.h"
 #include "wallpaper/RowSink.h"
 
@@ -24,5 +25,12 @@ void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& b
 // Decodes the source's picture at full size, turned by its orientation, into
 // `sink`. Returns false when the sink stopped it. Raises as CheckPicture does.
 bool DecodePicture(FileSystem& files, const PictureSource& source, RunSink& sink);
+
+// Decodes the source's picture, shown `width` x `height` at full size, into a
+// picture made for the screen (the picture whole over a blurred copy of itself)
+// and hands that to `sink`, 24 bits, top row first. A JPEG picture is decoded
+// only as large as its fitted size needs. Raises as CheckPicture does.
+bool ComposePicture(FileSystem& files, const PictureSource& source, int width, int height, ScreenSize screen,
+                    RowSink& sink);
 
 }  // namespace quellar

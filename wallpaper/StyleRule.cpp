@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "wallpaper/PictureChoice.h"
-
 namespace quellar {
 
 namespace {
@@ -15,17 +13,36 @@ int32_t Product32(int64_t a, int64_t b, int64_t c) {
 
 }  // namespace
 
-std::string WallpaperStyle(char kind, int width, int height, ScreenSize screen) {
-  // PNG and WebP pictures are measured only where they are converted (N
-  // machines); elsewhere their size stays 0 x 0, which gives "0".
-  const bool measured = kind == 'B' || kind == 'D' || kind == 'J' || kind == 'P' || kind == 'W' || kind == kSystemPictureKind[0];
-  if (!measured) return "0";
-  if (width == screen.width && height == screen.height) return "0";
+Layout PictureLayout(PictureClass picture, int width, int height, ScreenSize screen, MachineKind machine,
+                     VersionNumber version) {
+  if (picture == PictureClass::Other) return Layout::Centre;
+  if (width == screen.width && height == screen.height) return Layout::Centre;
   // Whole pixels make "side * 1.37 >= screen side" exact in integers.
   const bool nearlyScreenSized = 137LL * width >= 100LL * screen.width || 137LL * height >= 100LL * screen.height;
+  if (!nearlyScreenSized) return Layout::Centre;
   const bool notTooWide = Product32(3, width, screen.height) <= Product32(4, height, screen.width);
   const bool notTooTall = Product32(4, width, screen.height) >= Product32(3, height, screen.width);
-  return nearlyScreenSized && notTooWide && notTooTall ? "2" : "0";
+  const bool screenShaped = notTooWide && notTooTall;
+  if (machine == MachineKind::V || !FillsAndFits(version)) return screenShaped ? Layout::Stretch : Layout::Centre;
+  if (screenShaped) return Layout::Fill;
+  return picture == PictureClass::Bitmap ? Layout::Fit : Layout::Compose;
 }
+
+std::string StyleValue(Layout layout) {
+  switch (layout) {
+    case Layout::Stretch:
+      return "2";
+    case Layout::Fill:
+    case Layout::Compose:
+      return "10";
+    case Layout::Fit:
+      return "6";
+    case Layout::Centre:
+      break;
+  }
+  return "0";
+}
+
+bool NeedsTilingOff(Layout layout) { return layout == Layout::Fill || layout == Layout::Fit || layout == Layout::Compose; }
 
 }  // namespace quellar

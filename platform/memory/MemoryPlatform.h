@@ -14,6 +14,7 @@ struct MemoryPlatform {
   MemoryFileSystem files;
   MemoryProcess process;
   MemoryScreen screen;
+  MemoryWindowsVersion version;
   MemoryDesktop desktop{journal};
   MemorySystemDecoders decoders{files};
   MemoryClock clock;
@@ -22,7 +23,7 @@ struct MemoryPlatform {
   MemoryWindowShell shell{journal};
 
   Platform Services() {
-    return Platform{registry, files, process, screen, desktop, decoders, clock, locale, random, shell};
+    return Platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell};
   }
 };
 

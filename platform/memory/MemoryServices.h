@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/Screen.h"
 #include "platform/WindowShell.h"
+#include "platform/WindowsVersion.h"
 
 namespace quellar {
 
@@ -39,6 +40,13 @@ class MemoryScreen : public Screen {
   int BitsPerPixel() override { return bitsPerPixel; }
   ScreenSize size{1024, 768};
   int bitsPerPixel = 32;
+};
+
+// Windows XP unless a test says otherwise: the machines the program was first made for.
+class MemoryWindowsVersion : public WindowsVersion {
+ public:
+  VersionNumber Number() override { return number; }
+  VersionNumber number{5, 1};
 };
 
 class MemoryDesktop : public Desktop {

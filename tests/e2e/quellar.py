@@ -23,6 +23,8 @@ COMPONENTS = IE_DESKTOP + r'\Components'
 # Where Wine keeps a wallpaper set for the session only.
 WINE_SESSION_PARAMETERS = r'Software\Wine\Temporary System Parameters'
 WINE_SESSION_DESKTOP = WINE_SESSION_PARAMETERS + r'\Control Panel\Desktop'
+# Where a case gives the program a Windows version of its own.
+WINE_PROGRAM_DEFAULTS = r'Software\Wine\AppDefaults\Quellar.exe'
 
 # Values in keys that a fresh prefix has.
 RESET_VALUES = [
@@ -33,6 +35,7 @@ RESET_VALUES = [
     (HKLM, CURRENT_VERSION, 'VersionNumber'),
     (HKCU, DESKTOP, 'Wallpaper'),
     (HKCU, DESKTOP, 'WallpaperStyle'),
+    (HKCU, DESKTOP, 'TileWallpaper'),
     (HKCU, EXPLORER, 'ShellState'),
 ]
 # Keys a fresh prefix lacks and runs create: the choice record, the general key's
@@ -40,6 +43,7 @@ RESET_VALUES = [
 RESET_KEYS = [
     (HKCU, IE_DESKTOP),
     (HKCU, WINE_SESSION_PARAMETERS),
+    (HKCU, WINE_PROGRAM_DEFAULTS),
 ]
 
 # Left by an earlier installation; a run that should erase or replace them must.

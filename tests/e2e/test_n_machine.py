@@ -13,15 +13,15 @@ from wine import HKCU, HKLM, MISSING, MainWindow, MessageBox, Value
 EMPTY_SZ = Value('sz', b'\0')
 LONG_AGO = 315532800   # 1980-01-01: an mtime no run of today can give a rewritten file
 
-# name → (width, height, colour, style on the 1024x768 screen). Only one picture
-# gets "0", so of the two different JPEGs a first run and a new day choose, at
-# least one must be stretched.
+# name → (width, height, colour, style on the 1024x768 screen of Wine's Windows 10).
+# Only one picture gets "0", so of the two different JPEGs a first run and a new
+# day choose, at least one must fill the screen.
 PHOTOS = {
-    'harbour.jpg': (749, 561, (10, 60, 90), '2'),   # odd width: rows padded by one byte
-    'meadow.jpg': (642, 481, (90, 30, 10), '0'),    # too small to stretch; rows padded by two
-    'cliffs.jpg': (900, 700, (50, 100, 150), '2'),
+    'harbour.jpg': (749, 561, (10, 60, 90), '10'),   # odd width: rows padded by one byte
+    'meadow.jpg': (642, 481, (90, 30, 10), '0'),    # too small to fill; rows padded by two
+    'cliffs.jpg': (900, 700, (50, 100, 150), '10'),
 }
-BITMAP = ('sunrise.bmp', 800, 600, '2')
+BITMAP = ('sunrise.bmp', 800, 600, '10')
 
 
 def bmp_header(width, height):

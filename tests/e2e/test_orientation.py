@@ -71,7 +71,7 @@ class UprightPhotos(QuellarCase):
         self.assertEqual(run.windows, [MessageBox('安装成功!')])
         self.assertRegistry({
             (HKCU, GENERAL, 'LastWallpaper'): Value.sz(exe[:-len('Quellar.exe')] + 'saved.jfif'),
-            (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('2'),
+            (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('10'),
         })
         written = read(converted_picture())
         self.assertEqual(written[:54], bmp_header(800, 600))

@@ -74,7 +74,7 @@ class NPngPictures(QuellarCase):
             self.assertIn(name, PNGS)
             self.assertRegistry({
                 (HKLM, RUN, 'Quellar'): Value.sz(quoted(exe)),
-                (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('0' if name == 'mist.png' else '2'),
+                (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('0' if name == 'mist.png' else '10'),
             })
             self.assertEqual(wine.system_wallpaper(), converted_picture_path())
             written = read(converted_picture())

@@ -115,6 +115,17 @@ const Scenario kScenarios[] = {
      "",
      {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kDesktop, "WallpaperStyle")}},
+    {"new-day run on N with Windows 10 composing a sideways photo for the screen", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       m.version.number = {10, 0};
+       m.screen.size = {64, 48};
+       m.files.AddFile(kFolder + "s.jpg", EncodeJpeg({.width = 40, .height = 30, .app1Segments = {ExifBlock(6)}}));
+       Record(m, "gone.jpg", "2001-01-01");
+     },
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with a PNG", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);

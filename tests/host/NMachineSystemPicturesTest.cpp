@@ -137,6 +137,16 @@ TEST_F(NMachineSystemPictures, RowsAreCopiedInBandsOfAFewMegabytes) {
   EXPECT_EQ(PixelAt(Converted(), 3, 998), (Bytes{3, 998 % 256, 1001 % 256}));
 }
 
+TEST_F(NMachineSystemPictures, APortraitOnWindows10IsComposedAsEveryConvertedPictureIs) {
+  machine.version.number = {10, 0};
+  machine.screen.size = {64, 48};
+  machine.files.AddFile(kFolder + "tall.heic", EncodeFakePicture(Varied(30, 40)));
+  StartProgram(machine);
+  const Bytes& bmp = Converted();
+  EXPECT_EQ((std::vector<int>{bmp[18], bmp[22], bmp[28]}), (std::vector<int>{64, 48, 24}));
+  EXPECT_EQ(Style(), "10");
+}
+
 TEST_F(NMachineSystemPictures, TransparentPixelsLieOverTheDesktopColour) {
   machine.desktop.backgroundColour = 0x123456;
   machine.files.AddFile(kFolder + "glass.heic", EncodeFakePicture(Varied(5, 2, true)));

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "core/Exception.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "wallpaper/Bitmap.h"
+#include "wallpaper/BitmapFile.h"
+
+// The bitmap, already saved at full size without an error, saved again as the
+// picture made for a small screen: landscape or portrait by `portrait`. It must
+// give exactly the screen's size in 24 bits; only memory may run out.
+inline void CheckComposedSave(quellar::MemoryFileSystem& files, const std::string& path, const quellar::TBitmap& bitmap,
+                              bool portrait) {
+  const quellar::ScreenSize screen = portrait ? quellar::ScreenSize{18, 32} : quellar::ScreenSize{40, 24};
+  try {
+    quellar::SaveBitmapFile(files, path, bitmap, screen);
+  } catch (const std::bad_alloc&) {
+    return;
+  } catch (const quellar::Exception& error) {
+    FUZZ_CHECK(error.Message() == quellar::EOutOfMemory().Message());
+    return;
+  }
+  const quellar::MemoryFileSystem::File* saved = files.Get(path);
+  FUZZ_CHECK(saved != nullptr);
+  const uint64_t stride = (static_cast<uint64_t>(screen.width) * 3 + 3) / 4 * 4;
+  FUZZ_CHECK(saved->bytes.size() == 54 + stride * static_cast<uint64_t>(screen.height));
+  FUZZ_CHECK(saved->bytes[18] == screen.width && saved->bytes[22] == screen.height && saved->bytes[28] == 24);
+}

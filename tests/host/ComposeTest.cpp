@@ -1,0 +1,249 @@
+// Pictures made for the screen: the resampler, where the composition puts the
+// picture and its backdrop, and whole runs on N machines with Windows 7 or later.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+
+#include "PictureFixtures.h"
+#include "PngFixtures.h"
+#include "TestMachine.h"
+#include "wallpaper/ComposedSink.h"
+#include "wallpaper/Resampler.h"
+
+namespace quellar {
+namespace {
+
+using namespace quellar::testing;
+
+// `source` (width x height, one grey level a pixel) resampled to `outWidth` x
+// `outHeight` over the whole picture; one float a pixel (the blue channel).
+std::vector<float> Resampled(const std::vector<uint8_t>& source, int width, int height, int outWidth, int outHeight) {
+  std::vector<float> out(static_cast<size_t>(outWidth) * outHeight, -1.0f);
+  Resampler resampler(width, LanczosAxis(width, outWidth, 0, static_cast<double>(width) / outWidth),
+                      LanczosAxis(height, outHeight, 0, static_cast<double>(height) / outHeight),
+                      [&](int y, const float* row) {
+                        for (int x = 0; x < outWidth; ++x) {
+                          EXPECT_FLOAT_EQ(row[3 * x], row[3 * x + 2]);  // every channel alike
+                          out[static_cast<size_t>(y) * outWidth + x] = row[3 * x];
+                        }
+                      });
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = source[static_cast<size_t>(y) * width + x];
+    resampler.Row(y, row.data());
+  }
+  return out;
+}
+
+TEST(Resampler, KeepsAFlatPictureFlatUpToItsEdges) {
+  for (const auto& [outWidth, outHeight] : {std::pair{7, 5}, std::pair{40, 33}, std::pair{3, 1}}) {
+    for (float sample : Resampled(std::vector<uint8_t>(20 * 15, 77), 20, 15, outWidth, outHeight)) {
+      EXPECT_NEAR(sample, 77.0f, 1e-3f) << outWidth << "x" << outHeight;
+    }
+  }
+}
+
+TEST(Resampler, ShrinksACheckerboardByHalfToItsAverage) {
+  std::vector<uint8_t> board(32 * 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) board[static_cast<size_t>(y) * 32 + x] = (x + y) % 2 ? 255 : 0;
+  }
+  const std::vector<float> half = Resampled(board, 32, 32, 16, 16);
+  // Away from the edges every output pixel averages the same number of each;
+  // at the edges the filter is cut off and weighted up, which only shifts it a little.
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool inner = x >= 2 && x < 14 && y >= 2 && y < 14;
+      EXPECT_NEAR(half[static_cast<size_t>(y) * 16 + x], 127.5f, inner ? 0.01f : 20.0f) << x << "," << y;
+    }
+  }
+}
+
+TEST(Resampler, AtTheSameSizeCopiesEveryPixelEdgesIncluded) {
+  std::vector<uint8_t> picture(9 * 6);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 37 % 251);
+  const std::vector<float> same = Resampled(picture, 9, 6, 9, 6);
+  for (size_t i = 0; i < picture.size(); ++i) EXPECT_NEAR(same[i], picture[i], 1e-3f) << i;
+}
+
+TEST(Resampler, AnEdgeShrunkStaysWhereItWas) {
+  // Left half dark, right half light, shrunk by 4: the middle output pixels
+  // straddle the edge evenly, the outer ones are flat.
+  std::vector<uint8_t> edge(32 * 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 32; ++x) edge[static_cast<size_t>(y) * 32 + x] = x < 16 ? 0 : 200;
+  }
+  const std::vector<float> shrunk = Resampled(edge, 32, 4, 8, 1);
+  EXPECT_NEAR(shrunk[0], 0.0f, 1e-3f);
+  EXPECT_NEAR(shrunk[7], 200.0f, 1e-3f);
+  EXPECT_NEAR(shrunk[3] + shrunk[4], 200.0f, 1e-3f);  // symmetric about the edge
+  EXPECT_LT(shrunk[3], 100.0f);
+}
+
+TEST(ComposeGeometry, FitsWholeCentredAndCoversFromTheMiddle) {
+  const struct {
+    const char* name;
+    int width, height;
+    ScreenSize screen;
+    ComposeGeometry expected;
+  } cases[] = {
+      {"portrait phone photo", 3024, 4032, {1920, 1080}, {810, 1080, 555, 0, 1920, 2560, 0, 740}},
+      {"panorama", 4000, 1000, {1920, 1080}, {1920, 480, 0, 300, 4320, 1080, 1200, 0}},
+      {"landscape photo on a portrait screen", 4000, 3000, {1080, 1920}, {1080, 810, 0, 555, 2560, 1920, 740, 0}},
+      // 5 * 768 / 1536 = 2.5 rounds up to 3; (1024 - 3) / 2 = 510.5 rounds down.
+      {"halves round up, offsets down", 5, 1536, {1024, 768}, {3, 768, 510, 0, 1024, 314573, 0, 156902}},
+      {"a small picture scaled up", 300, 400, {1024, 768}, {576, 768, 224, 0, 1024, 1365, 0, 298}},
+  };
+  for (const auto& c : cases) {
+    const ComposeGeometry g = ComposeFor(c.width, c.height, c.screen);
+    const ComposeGeometry& e = c.expected;
+    EXPECT_EQ((std::vector<int64_t>{g.fitWidth, g.fitHeight, g.fitX, g.fitY, g.coverWidth, g.coverHeight, g.cropX, g.cropY}),
+              (std::vector<int64_t>{e.fitWidth, e.fitHeight, e.fitX, e.fitY, e.coverWidth, e.coverHeight, e.cropX, e.cropY}))
+        << c.name;
+  }
+}
+
+TEST(ComposeGeometry, DecodesAJpegAtTheSmallestScaleThatStillHoldsTheFittedPicture) {
+  EXPECT_EQ(DecodeEighths(4000, 6000, 720, 1080), 2);  // 1000 x 1500; an eighth, 500 x 750, is too small
+  EXPECT_EQ(DecodeEighths(6000, 4000, 1080, 720), 2);
+  EXPECT_EQ(DecodeEighths(4000, 6000, 500, 750), 1);
+  EXPECT_EQ(DecodeEighths(4000, 6000, 501, 750), 2);   // rounded up: 4000 * 1 / 8 = 500 < 501
+  EXPECT_EQ(DecodeEighths(4001, 6000, 501, 750), 1);   // 4001 / 8 rounds up to 501
+  EXPECT_EQ(DecodeEighths(600, 800, 576, 768), 8);     // scaled up: the full size
+}
+
+// Whole runs on a small screen of an N machine with Windows 10.
+class ComposedRun : public ::testing::Test {
+ protected:
+  const std::string folder = "C:\\Pics\\";
+  static constexpr ScreenSize kScreen{64, 48};
+
+  void SetUp() override {
+    SetUpMachine(machine, Kind::N, folder + "Quellar.exe");
+    Register(machine, Kind::N);
+    machine.screen.size = kScreen;
+    machine.version.number = {10, 0};
+  }
+
+  std::optional<std::string> Desktop(const char* name) { return machine.registry.String(kHkcu, layout::kDesktopKey, name); }
+
+  const Bytes& Converted() { return machine.files.Get(kConvertedPicture)->bytes; }
+
+  // Width, height and bits of a bitmap file's header.
+  static std::vector<int> HeaderOf(const Bytes& bmp) {
+    return {bmp[18] | bmp[19] << 8, bmp[22] | bmp[23] << 8, bmp[28]};
+  }
+
+  // A 24-bit bottom-up bitmap's pixel, top row 0.
+  static Rgb PixelOf(const Bytes& bmp, int x, int y) {
+    const int width = bmp[18] | bmp[19] << 8, height = bmp[22] | bmp[23] << 8;
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    const uint8_t* p = &bmp[54 + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(x) * 3];
+    return {p[2], p[1], p[0]};
+  }
+
+  // The fixture's 30 x 40 picture (blue 128 everywhere) fitted to 36 x 48
+  // (30 * 48 / 40) at column (64 - 36) / 2 = 14, over a backdrop of blue 96:
+  // three quarters of it. Lanczos rings a little at the picture's edges.
+  static void ExpectPortraitOverItsBackdrop(const Bytes& bmp) {
+    ASSERT_EQ(HeaderOf(bmp), (std::vector<int>{64, 48, 24}));
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const bool picture = x >= 14 && x < 50;
+        EXPECT_NEAR(PixelOf(bmp, x, y).blue, picture ? 128 : 96, picture ? 8 : 4) << x << "," << y;
+      }
+    }
+  }
+
+  MemoryPlatform machine;
+};
+
+TEST_F(ComposedRun, APortraitPhotoIsShownWholeOverItsDarkenedBackdrop) {
+  machine.files.AddFile(folder + "tall.jpg", EncodeJpeg({30, 40}));
+  StartProgram(machine);
+
+  ASSERT_FALSE(machine.shell.windowShown);
+  const Bytes& bmp = Converted();
+  ASSERT_EQ(bmp.size(), 54u + 64 * 3 * 48);
+  ExpectPortraitOverItsBackdrop(bmp);
+  // The picture upright and unmirrored: red grows to the right, green downwards.
+  EXPECT_GT(PixelOf(bmp, 48, 24).red, PixelOf(bmp, 15, 24).red + 100);
+  EXPECT_GT(PixelOf(bmp, 30, 46).green, PixelOf(bmp, 30, 1).green + 100);
+  EXPECT_EQ(Desktop(layout::kWallpaperStyleValue), "10");
+  EXPECT_EQ(Desktop(layout::kTileWallpaperValue), "0");
+  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+
+  // The same day keeps the picture made for the screen and its style.
+  const Bytes before = bmp;
+  machine.registry.SetString(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue, "x");
+  machine.registry.SetString(kHkcu, layout::kDesktopKey, layout::kTileWallpaperValue, "1");
+  StartProgram(machine);
+  EXPECT_EQ(Converted(), before);
+  EXPECT_EQ(Desktop(layout::kWallpaperStyleValue), "10");
+  EXPECT_EQ(Desktop(layout::kTileWallpaperValue), "0");
+}
+
+TEST_F(ComposedRun, APhotoStoredSidewaysIsComposedAsShown) {
+  // Stored 40 x 30 and turned a quarter clockwise: shown 30 x 40, like the portrait above.
+  machine.files.AddFile(folder + "turned.jpg", EncodeJpeg({.width = 40, .height = 30, .app1Segments = {ExifBlock(6)}}));
+  StartProgram(machine);
+
+  const Bytes& bmp = Converted();
+  ExpectPortraitOverItsBackdrop(bmp);
+  // Stored rows are shown columns from the right: red (stored across) grows
+  // downwards, green (stored down) to the left.
+  EXPECT_GT(PixelOf(bmp, 30, 46).red, PixelOf(bmp, 30, 1).red + 100);
+  EXPECT_GT(PixelOf(bmp, 15, 24).green, PixelOf(bmp, 48, 24).green + 100);
+  EXPECT_EQ(Desktop(layout::kWallpaperStyleValue), "10");
+}
+
+TEST_F(ComposedRun, EachConvertedFormatIsComposedInTrueColourOnEveryScreen) {
+  machine.screen.bitsPerPixel = 8;
+  PngPicture png{.width = 100, .height = 30, .colour = kRgb};
+  png.samples.assign(100 * 30 * 3, 200);
+  machine.files.AddFile(folder + "wide.png", EncodePng(png));
+  machine.files.AddFile(folder + "grey.jpg", EncodeJpeg({.width = 30, .height = 40, .colour = JpegColour::Grey}));
+  // Listed as grey.jpg, wide.png; the record steers each new day to the other.
+  for (const auto& [name, pick, recorded] : {std::tuple{"grey.jpg", 0, "wide.png"}, std::tuple{"wide.png", 1, "grey.jpg"}}) {
+    RecordChoice(machine, folder + recorded, "2001-01-01");
+    machine.random.picks = {pick};
+    StartProgram(machine);
+    ASSERT_EQ(machine.registry.String(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue), folder + name);
+    ASSERT_FALSE(machine.shell.windowShown) << name;
+    EXPECT_EQ(HeaderOf(Converted()), (std::vector<int>{64, 48, 24})) << name;
+    EXPECT_EQ(Desktop(layout::kWallpaperStyleValue), "10") << name;
+  }
+  // The flat panorama fits 64 x 19 at row 14, over a backdrop of itself at 3/4.
+  EXPECT_EQ(PixelOf(Converted(), 10, 20).red, 200);
+  EXPECT_EQ(PixelOf(Converted(), 10, 5).red, 150);
+}
+
+TEST_F(ComposedRun, PhotosOfTheScreensShapeFillItAtFullSize) {
+  machine.files.AddFile(folder + "wide.jpg", EncodeJpeg({80, 48}));  // 5:3 on a 4:3 screen
+  StartProgram(machine);
+  EXPECT_EQ(HeaderOf(Converted()), (std::vector<int>{80, 48, 24}));
+  EXPECT_EQ(Desktop(layout::kWallpaperStyleValue), "10");
+  EXPECT_EQ(Desktop(layout::kTileWallpaperValue), "0");
+}
+
+TEST_F(ComposedRun, BitmapsOutOfTheScreensShapeAreFittedFromWhereTheyLie) {
+  machine.files.AddFile(folder + "tall.bmp", Bitmap24(30, 40));
+  StartProgram(machine);
+  EXPECT_EQ(machine.files.Get(kConvertedPicture), nullptr);
+  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{folder + "tall.bmp"});
+  EXPECT_EQ(Desktop(layout::kWallpaperStyleValue), "6");
+  EXPECT_EQ(Desktop(layout::kTileWallpaperValue), "0");
+}
+
+TEST_F(ComposedRun, WindowsOlderThan7KeepsTheFullSizeConversionAndTheOldStyles) {
+  machine.version.number = {6, 0};
+  machine.files.AddFile(folder + "tall.jpg", EncodeJpeg({30, 40}));
+  StartProgram(machine);
+  EXPECT_EQ(HeaderOf(Converted()), (std::vector<int>{30, 40, 24}));
+  EXPECT_EQ(Desktop(layout::kWallpaperStyleValue), "0");
+  EXPECT_EQ(Desktop(layout::kTileWallpaperValue), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quellar

@@ -1,0 +1,193 @@
+#include "wallpaper/ComposedSink.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "wallpaper/GaussianBlur.h"
+#include "wallpaper/OrientedSink.h"
+
+namespace quellar {
+
+namespace {
+
+constexpr float kBackdropShade = 0.75f;
+
+// a * b / c rounded to nearest, halves up.
+int64_t ScaledRounded(int64_t a, int64_t b, int64_t c) { return (2 * a * b + c) / (2 * c); }
+
+uint8_t ToSample(float value) { return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f)); }
+
+// A screen pixel's two neighbours on one axis of the backdrop grid, and the
+// second one's share.
+struct GridSpan {
+  int low, high;
+  float share;
+};
+
+// Screen pixel `i` of `length` along an axis the picture may show mirrored, on
+// a grid of `cells` cells of `step` pixels laid from the stored picture's side.
+GridSpan SpanOf(int i, int length, bool mirrored, int step, int cells) {
+  const double position = (mirrored ? length - (i + 0.5) : i + 0.5) / step - 0.5;
+  const double floor = std::floor(position);
+  GridSpan span;
+  span.low = std::clamp(static_cast<int>(floor), 0, cells - 1);
+  span.high = std::clamp(static_cast<int>(floor) + 1, 0, cells - 1);
+  span.share = position < 0 ? 0.0f : static_cast<float>(position - floor);
+  return span;
+}
+
+}  // namespace
+
+ComposeGeometry ComposeFor(int width, int height, ScreenSize screen) {
+  ComposeGeometry g;
+  const int64_t w = std::max(width, 1), h = std::max(height, 1), sw = screen.width, sh = screen.height;
+  // sw / w <= sh / h: the width decides the fit, the height the cover.
+  const bool widthBound = sw * h <= sh * w;
+  g.fitWidth = static_cast<int>(widthBound ? sw : std::clamp<int64_t>(ScaledRounded(w, sh, h), 1, sw));
+  g.fitHeight = static_cast<int>(widthBound ? std::clamp<int64_t>(ScaledRounded(h, sw, w), 1, sh) : sh);
+  g.fitX = (screen.width - g.fitWidth) / 2;
+  g.fitY = (screen.height - g.fitHeight) / 2;
+  const bool heightBound = sw * h < sh * w;
+  g.coverWidth = heightBound ? std::max(ScaledRounded(w, sh, h), sw) : sw;
+  g.coverHeight = heightBound ? sh : std::max(ScaledRounded(h, sw, w), sh);
+  g.cropX = (g.coverWidth - sw) / 2;
+  g.cropY = (g.coverHeight - sh) / 2;
+  return g;
+}
+
+int DecodeEighths(int width, int height, int fitWidth, int fitHeight) {
+  for (int eighths = 1; eighths < 8; ++eighths) {
+    const int64_t w = (int64_t{width} * eighths + 7) / 8, h = (int64_t{height} * eighths + 7) / 8;
+    if (w >= fitWidth && h >= fitHeight) return eighths;
+  }
+  return 8;
+}
+
+ComposedSink::ComposedSink(int width, int height, int orientation, double decodeScale, ScreenSize screen)
+    : screen(screen),
+      geometry(ComposeFor(width, height, screen)),
+      orientation(orientation),
+      decodeScale(decodeScale),
+      sideways(SwapsSides(orientation)),
+      storedWidth(std::max(sideways ? height : width, 1)),
+      storedHeight(std::max(sideways ? width : height, 1)),
+      fitStoredWidth(sideways ? geometry.fitHeight : geometry.fitWidth),
+      fitStoredHeight(sideways ? geometry.fitWidth : geometry.fitHeight) {
+  // A blur this wide leaves nothing finer than a few of its sigmas, so the
+  // backdrop is made on a grid of cells of a third of sigma and spread back
+  // over the screen between its cells' centres.
+  gridStep = std::max(1, static_cast<int>(screen.height / 40.0 / 3));
+  const int storedScreenWidth = sideways ? screen.height : screen.width;
+  const int storedScreenHeight = sideways ? screen.width : screen.height;
+  gridWidth = (storedScreenWidth + gridStep - 1) / gridStep;
+  gridHeight = (storedScreenHeight + gridStep - 1) / gridStep;
+}
+
+ComposedSink::~ComposedSink() = default;
+
+bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
+  palette = newPalette;
+  if (bitsPerPixel == 8) bgr.resize(static_cast<size_t>(width) * 3);
+  fitted.assign(static_cast<size_t>(fitStoredWidth) * static_cast<size_t>(fitStoredHeight) * 3, 0);
+  grid.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight) * 3, 0.0f);
+
+  const double fitStepAcross = static_cast<double>(storedWidth) / fitStoredWidth * decodeScale;
+  const double fitStepDown = static_cast<double>(storedHeight) / fitStoredHeight * decodeScale;
+  fitting = std::make_unique<Resampler>(
+      width, LanczosAxis(width, fitStoredWidth, 0, fitStepAcross), LanczosAxis(height, fitStoredHeight, 0, fitStepDown),
+      [this](int y, const float* row) {
+        uint8_t* out = &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3];
+        for (size_t i = 0; i < static_cast<size_t>(fitStoredWidth) * 3; ++i) out[i] = ToSample(row[i]);
+      });
+
+  // The part of the cover that the screen shows, seen from the stored
+  // picture's side: a mirrored axis cuts from the cover's other end.
+  auto backdropAxis = [&](int decoded, int stored, int64_t cover, int64_t crop, int shownLength, bool mirrored,
+                          int cells) {
+    const double scale = static_cast<double>(stored) / static_cast<double>(cover) * decodeScale;
+    const double start = static_cast<double>(mirrored ? cover - crop - shownLength : crop);
+    return AreaAxis(decoded, cells, start * scale, gridStep * scale);
+  };
+  const bool mirroredAcross = sideways ? FlipsTopBottom(orientation) : FlipsLeftRight(orientation);
+  const bool mirroredDown = sideways ? FlipsLeftRight(orientation) : FlipsTopBottom(orientation);
+  ResampleAxis across = sideways ? backdropAxis(width, storedWidth, geometry.coverHeight, geometry.cropY,
+                                                screen.height, mirroredAcross, gridWidth)
+                                 : backdropAxis(width, storedWidth, geometry.coverWidth, geometry.cropX,
+                                                screen.width, mirroredAcross, gridWidth);
+  ResampleAxis down = sideways ? backdropAxis(height, storedHeight, geometry.coverWidth, geometry.cropX,
+                                              screen.width, mirroredDown, gridHeight)
+                               : backdropAxis(height, storedHeight, geometry.coverHeight, geometry.cropY,
+                                              screen.height, mirroredDown, gridHeight);
+  backdrop = std::make_unique<Resampler>(width, std::move(across), std::move(down), [this](int y, const float* row) {
+    std::copy_n(row, static_cast<size_t>(gridWidth) * 3, &grid[static_cast<size_t>(y) * static_cast<size_t>(gridWidth) * 3]);
+  });
+  return true;
+}
+
+bool ComposedSink::Row(int y, const uint8_t* pixels) {
+  if (!bgr.empty()) {
+    for (size_t x = 0; x < bgr.size() / 3; ++x) {
+      const PaletteEntry colour = pixels[x] < palette.size() ? palette[pixels[x]] : PaletteEntry{0, 0, 0};
+      bgr[3 * x] = colour.blue;
+      bgr[3 * x + 1] = colour.green;
+      bgr[3 * x + 2] = colour.red;
+    }
+    pixels = bgr.data();
+  }
+  fitting->Row(y, pixels);
+  backdrop->Row(y, pixels);
+  return true;
+}
+
+bool ComposedSink::Finish(RowSink& target) {
+  GaussianBlur(grid, gridWidth, gridHeight, screen.height / 40.0 / gridStep);
+  if (!target.Begin(screen.width, screen.height, 24, {})) return false;
+
+  // A screen column runs along the stored rows, or down the stored columns
+  // when the picture is shown sideways; a screen row the other way.
+  const bool mirroredX = FlipsLeftRight(orientation), mirroredY = FlipsTopBottom(orientation);
+  const int cellsAlongX = sideways ? gridHeight : gridWidth;
+  const int cellsAlongY = sideways ? gridWidth : gridHeight;
+  std::vector<GridSpan> columns(static_cast<size_t>(screen.width));
+  for (int x = 0; x < screen.width; ++x) columns[static_cast<size_t>(x)] = SpanOf(x, screen.width, mirroredX, gridStep, cellsAlongX);
+  const size_t gridRow = static_cast<size_t>(gridWidth) * 3;
+  std::vector<float> line(static_cast<size_t>(cellsAlongX) * 3);
+  std::vector<uint8_t> row(static_cast<size_t>(screen.width) * 3);
+  const ComposeGeometry& g = geometry;
+
+  for (int y = 0; y < screen.height; ++y) {
+    // The backdrop along this screen row, from the two grid lines either side of it.
+    const GridSpan span = SpanOf(y, screen.height, mirroredY, gridStep, cellsAlongY);
+    for (int i = 0; i < cellsAlongX; ++i) {
+      for (int c = 0; c < 3; ++c) {
+        const float low = sideways ? grid[static_cast<size_t>(i) * gridRow + static_cast<size_t>(span.low) * 3 + c]
+                                   : grid[static_cast<size_t>(span.low) * gridRow + static_cast<size_t>(i) * 3 + c];
+        const float high = sideways ? grid[static_cast<size_t>(i) * gridRow + static_cast<size_t>(span.high) * 3 + c]
+                                    : grid[static_cast<size_t>(span.high) * gridRow + static_cast<size_t>(i) * 3 + c];
+        line[static_cast<size_t>(i) * 3 + c] = (low + (high - low) * span.share) * kBackdropShade;
+      }
+    }
+    const bool fitRow = y >= g.fitY && y < g.fitY + g.fitHeight;
+    for (int x = 0; x < screen.width; ++x) {
+      if (fitRow && x == g.fitX) x += g.fitWidth;  // the picture covers these
+      if (x >= screen.width) break;
+      const GridSpan& column = columns[static_cast<size_t>(x)];
+      const float* low = &line[static_cast<size_t>(column.low) * 3];
+      const float* high = &line[static_cast<size_t>(column.high) * 3];
+      for (int c = 0; c < 3; ++c) row[static_cast<size_t>(x) * 3 + c] = ToSample(low[c] + (high[c] - low[c]) * column.share);
+    }
+    if (fitRow) {
+      const int fy = mirroredY ? g.fitY + g.fitHeight - 1 - y : y - g.fitY;
+      for (int fx = 0; fx < g.fitWidth; ++fx) {
+        const int sx = mirroredX ? g.fitWidth - 1 - fx : fx;
+        const size_t at = sideways ? static_cast<size_t>(sx) * static_cast<size_t>(fitStoredWidth) + static_cast<size_t>(fy)
+                                   : static_cast<size_t>(fy) * static_cast<size_t>(fitStoredWidth) + static_cast<size_t>(sx);
+        std::copy_n(&fitted[at * 3], 3, &row[static_cast<size_t>(g.fitX + fx) * 3]);
+      }
+    }
+    if (!target.Row(y, row.data())) return false;
+  }
+  return true;
+}
+
+}  // namespace quellar

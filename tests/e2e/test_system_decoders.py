@@ -118,7 +118,8 @@ class SystemDecodedPictures(QuellarCase):
             self.assertIn(name, TIFFS)
             self.assertRegistry({
                 (HKLM, RUN, 'Quellar'): Value.sz(quoted(exe)),
-                (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('2' if name == 'ridge.tiff' else '0'),
+                # ridge.tiff fills the screen (converted at full size); the others are small.
+                (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('10' if name == 'ridge.tiff' else '0'),
             })
             self.assertEqual(wine.system_wallpaper(), converted_picture_path())
             written = read(converted_picture())

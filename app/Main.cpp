@@ -1,5 +1,7 @@
 #include "app/Main.h"
 
+#include <algorithm>
+
 #include "app/Application.h"
 #include "app/Texts.h"
 #include "core/CommandLine.h"
@@ -20,6 +22,13 @@ namespace {
 
 constexpr const char* kAllPictures = "*.bmp;*.jpg;*.jpe;*.dib;*.gif;*.png;*.htm";
 constexpr const char* kNMachinePictures = "*.bmp;*.jpg;*.jpe;*.dib;*.jfif;*.png;*.webp";
+
+// The N machines' patterns, and one for each extension the system's decoders add.
+std::string NMachinePictures(const std::vector<std::string>& systemExtensions) {
+  std::string mask = kNMachinePictures;
+  for (const std::string& extension : systemExtensions) mask += ";*" + extension;
+  return mask;
+}
 
 FormDefinition MainFormDefinition() {
   FormDefinition form;
@@ -95,7 +104,8 @@ void TMainForm::DetectMachineKind() {
 
 bool TMainForm::ConsumeDeferredApply() {
   if (machine == MachineKind::N) {
-    FileListBox1.SetMask(kNMachinePictures);
+    systemExtensions = SystemPictureExtensions(platform.decoders.ClaimedExtensions());
+    FileListBox1.SetMask(NMachinePictures(systemExtensions));
     return false;
   }
   registry->SetRootKey(RegistryRoot::LocalMachine);
@@ -285,6 +295,10 @@ void TMainForm::DerivePictureKind() {
     picturePath = ChangeFileExt(picturePath, ".jpg", platform.locale);
     platform.files.Rename(oldPath, picturePath);
     kindText = "J";
+  } else if (std::find(systemExtensions.begin(), systemExtensions.end(), ext) != systemExtensions.end()) {
+    // By the whole extension: its first letter may be one of the program's own
+    // kinds (".jxl", ".dng") or none ("T" of ".tif").
+    kindText = kSystemPictureKind;
   } else {
     kindText = PictureKind(ext);
   }
@@ -300,6 +314,10 @@ void TMainForm::LoadPicture() {
   // to 24 bits on every screen.
   source.paletteDisplay = paletteDisplay && *format == PictureFormat::Jpeg;
   if (*format != PictureFormat::Jpeg) source.background = platform.desktop.BackgroundColour();
+  if (*format == PictureFormat::System) {
+    source.systemDecoders = &platform.decoders;
+    source.formatName = UpperCaseAscii(ExtractFileExt(picturePath, platform.locale)).substr(1);
+  }
   // The desktop of V machines shows the JPEG file itself, as stored; on N
   // machines a new choice is converted right after this check.
   const bool convertedNext = machine == MachineKind::N && pictureChanged;

@@ -77,6 +77,8 @@ class TMainForm {
   std::unique_ptr<TBitmap> bitmap;
   bool paletteDisplay = false;
   MachineKind machine = MachineKind::N;
+  // N machines: the extensions of the pictures the system's decoders open.
+  std::vector<std::string> systemExtensions;
   std::string exePath;
   std::string programFolder;
   std::string convertedPicturePath;

@@ -79,6 +79,13 @@ class EWebpError : public Exception {
   EWebpError() : Exception("WebP image is not valid.") {}
 };
 
+// A picture that the system's decoder refuses; `extension` is the picture's, in
+// capitals without its dot ("HEIC", "TIF").
+class ESystemPictureError : public Exception {
+ public:
+  explicit ESystemPictureError(const std::string& extension) : Exception(extension + " image is not valid.") {}
+};
+
 // Memory, or a bitmap file's 4 GiB, cannot hold the picture.
 class EOutOfMemory : public Exception {
  public:

@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/RegistryStore.h"
 #include "platform/Screen.h"
+#include "platform/SystemDecoders.h"
 #include "platform/WindowShell.h"
 #include "platform/WindowsVersion.h"
 
@@ -20,6 +21,7 @@ struct Platform {
   Screen& screen;
   WindowsVersion& version;
   Desktop& desktop;
+  SystemDecoders& decoders;
   Clock& clock;
   Locale& locale;
   Random& random;

@@ -5,6 +5,7 @@
 #include "wallpaper/JpegLoader.h"
 #include "wallpaper/OrientedSink.h"
 #include "wallpaper/PngDecoder.h"
+#include "wallpaper/SystemDecoder.h"
 #include "wallpaper/WebpDecoder.h"
 
 namespace quellar {
@@ -19,6 +20,9 @@ PictureInfo CheckFile(FileSystem& files, const PictureSource& source, Check chec
     case PictureFormat::Webp:
       // The whole picture is decoded before its first row is written.
       return check == Check::Whole ? CheckWebp(files, source.path) : ReadWebpHeader(files, source.path);
+    case PictureFormat::System:
+      // Opening the frame reads its headers; the pixels are decoded only by the conversion.
+      return CheckSystemPicture(*source.systemDecoders, source.path, source.formatName);
     case PictureFormat::Jpeg:
       break;
   }
@@ -31,6 +35,8 @@ bool Decode(FileSystem& files, const PictureSource& source, RowSink& sink, int j
       return DecodePng(files, source.path, source.background, sink);
     case PictureFormat::Webp:
       return DecodeWebp(files, source.path, source.background, sink);
+    case PictureFormat::System:
+      return DecodeSystemPicture(*source.systemDecoders, source.path, source.formatName, source.background, sink);
     case PictureFormat::Jpeg:
       break;
   }

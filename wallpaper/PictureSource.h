@@ -4,7 +4,10 @@
 
 namespace quellar {
 
-enum class PictureFormat { Jpeg, Png, Webp };
+class SystemDecoders;
+
+// System: a format that the system's own decoders open.
+enum class PictureFormat { Jpeg, Png, Webp, System };
 
 // A 0x00RRGGBB colour.
 using Rgb24 = uint32_t;
@@ -27,6 +30,10 @@ struct PictureSource {
   int orientation = 1;
   // What transparent pixels lie over: the desktop's own colour.
   Rgb24 background = 0;
+  // System pictures: the decoders, and the picture's extension in capitals
+  // without its dot, which names the format in errors ("HEIC").
+  SystemDecoders* systemDecoders = nullptr;
+  std::string formatName;
 };
 
 }  // namespace quellar

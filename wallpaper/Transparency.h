@@ -18,4 +18,14 @@ inline void BackgroundBgr(Rgb24 background, uint8_t bgr[3]) {
   bgr[2] = static_cast<uint8_t>(background >> 16);
 }
 
+// A row of blue, green, red, straight alpha pixels laid over the background,
+// into blue, green, red.
+inline void OverBackgroundRow(const uint8_t* bgra, int width, Rgb24 background, uint8_t* bgr) {
+  uint8_t back[3];
+  BackgroundBgr(background, back);
+  for (int x = 0; x < width; ++x, bgra += 4, bgr += 3) {
+    for (int i = 0; i < 3; ++i) bgr[i] = OverBackground(bgra[i], bgra[3], back[i]);
+  }
+}
+
 }  // namespace quellar

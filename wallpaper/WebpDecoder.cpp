@@ -53,14 +53,6 @@ void Refuse(VP8StatusCode status) {
   throw EWebpError();
 }
 
-void BlendRow(const uint8_t* bgra, int width, Rgb24 background, uint8_t* bgr) {
-  uint8_t back[3];
-  BackgroundBgr(background, back);
-  for (int x = 0; x < width; ++x, bgra += 4, bgr += 3) {
-    for (int i = 0; i < 3; ++i) bgr[i] = OverBackground(bgra[i], bgra[3], back[i]);
-  }
-}
-
 // Hands rows of `bytesPerPixel` (3: blue, green, red; 4: with alpha) to the sink.
 bool SendRows(const uint8_t* pixels, int width, int height, int bytesPerPixel, Rgb24 background, RowSink& sink) {
   if (!sink.Begin(width, height, 24, {})) return false;
@@ -69,7 +61,7 @@ bool SendRows(const uint8_t* pixels, int width, int height, int bytesPerPixel, R
   for (int y = 0; y < height; ++y, pixels += stride) {
     const uint8_t* row = pixels;
     if (bytesPerPixel == 4) {
-      BlendRow(pixels, width, background, blended.data());
+      OverBackgroundRow(pixels, width, background, blended.data());
       row = blended.data();
     }
     if (!sink.Row(y, row)) return false;

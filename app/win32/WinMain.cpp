@@ -8,21 +8,25 @@
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32RegistryStore.h"
 #include "platform/win32/Win32Screen.h"
+#include "platform/win32/Win32SystemDecoders.h"
 #include "platform/win32/Win32WindowShell.h"
 #include "platform/win32/Win32WindowsVersion.h"
 #include "platform/win32/WindowsSupport.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // Before the services that use COM, and so ended after them.
+  quellar::ScopedComApartment com;
   quellar::Win32RegistryStore registry;
   quellar::Win32FileSystem files;
   quellar::Win32Process process;
   quellar::Win32Screen screen;
   quellar::Win32WindowsVersion version;
   quellar::Win32Desktop desktop;
+  quellar::Win32SystemDecoders decoders;
   quellar::Win32Clock clock;
   quellar::Win32Locale locale;
   quellar::SeededRandom random;
   quellar::Win32WindowShell shell(instance);
-  quellar::Platform platform{registry, files, process, screen, version, desktop, clock, locale, random, shell};
+  quellar::Platform platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell};
   return quellar::RunProgram(platform);
 }

@@ -3,6 +3,7 @@
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryRegistryStore.h"
 #include "platform/memory/MemoryServices.h"
+#include "platform/memory/MemorySystemDecoders.h"
 
 namespace quellar {
 
@@ -15,13 +16,14 @@ struct MemoryPlatform {
   MemoryScreen screen;
   MemoryWindowsVersion version;
   MemoryDesktop desktop{journal};
+  MemorySystemDecoders decoders{files};
   MemoryClock clock;
   MemoryLocale locale;
   ScriptedRandom random;
   MemoryWindowShell shell{journal};
 
   Platform Services() {
-    return Platform{registry, files, process, screen, version, desktop, clock, locale, random, shell};
+    return Platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell};
   }
 };
 

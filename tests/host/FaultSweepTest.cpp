@@ -146,6 +146,16 @@ const Scenario kScenarios[] = {
      "",
      {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kDesktop, "WallpaperStyle")}},
+    {"new-day run on N with a turned picture the system decodes, with alpha", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       m.decoders.claimedExtensions = {".heic,.heif"};
+       m.files.AddFile(kFolder + "c.heic", EncodeFakePicture({40, 30, 6, true, Bytes(40 * 30 * 4, 128)}));
+       Record(m, "a.jpg", "2001-01-01");
+     },
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kDesktop, "WallpaperStyle")}},
     {"uninstall on N of both entries", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);

@@ -45,5 +45,30 @@ TEST(PictureChoice, KindIsTheCharacterAfterTheDot) {
   for (const auto& [ext, kind] : cases) EXPECT_EQ(PictureKind(ext), kind) << ext;
 }
 
+TEST(PictureChoice, SystemDecodersAddTheirExtensionsButNotThoseOfOtherUses) {
+  const struct {
+    const char* name;
+    std::vector<std::string> claimed;
+    std::vector<std::string> added;
+  } cases[] = {
+      {"no decoders", {}, {}},
+      {"commas", {".heic,.heif"}, {".HEIC", ".HEIF"}},
+      {"semicolons, as Wine's decoders give them", {".tif;.tiff"}, {".TIF", ".TIFF"}},
+      {"both, with blanks and empty items", {" .jxl ;, .AVIF,"}, {".JXL", ".AVIF"}},
+      {"the program's own formats stay with its decoders",
+       {".bmp,.dib,.rle", ".jpeg,.jpe,.jpg,.jfif,.exif", ".png", ".WebP"},
+       {}},
+      {"icons, cursors and textures", {".ico,.icon", ".cur", ".dds"}, {}},
+      {"each once, in the order claimed", {".tif;.tiff", ".TIFF,.dng", ".tif"}, {".TIF", ".TIFF", ".DNG"}},
+      {"no patterns, paths or double extensions", {"*,.*,.t?f,tif,.,.a b,.x/y,.tar.gz,.c:d,.\\e,.a*"}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SystemPictureExtensions(c.claimed), c.added) << c.name;
+}
+
+TEST(PictureChoice, OnlyNMachinesConvertSystemPictures) {
+  EXPECT_EQ(ConvertedFormat(kSystemPictureKind, MachineKind::N), PictureFormat::System);
+  EXPECT_EQ(ConvertedFormat(kSystemPictureKind, MachineKind::V), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quellar

@@ -34,6 +34,23 @@ FormDefinition MainFormDefinition() {
 
 constexpr const char* kConvertedPictureName = "Wallpaper1.bmp";
 
+// Long enough for an earlier run's conversion, short enough that a run that
+// never ends (a message nobody answers) does not keep the next from its work.
+constexpr uint32_t kRunLockWaitMilliseconds = 60000;
+
+// Lets the next run go on however this one ends: before an error box, which
+// may stay open for long.
+class HeldRunLock {
+ public:
+  explicit HeldRunLock(RunLock& lock) : lock(lock) { lock.Acquire(kRunLockWaitMilliseconds); }
+  ~HeldRunLock() { lock.Release(); }
+  HeldRunLock(const HeldRunLock&) = delete;
+  HeldRunLock& operator=(const HeldRunLock&) = delete;
+
+ private:
+  RunLock& lock;
+};
+
 // A longer executable name picks a new picture on every run.
 constexpr size_t kMaxKeepingNameBytes = 12;
 
@@ -47,6 +64,10 @@ TMainForm::TMainForm(TApplication& application, Platform& platform)
 TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate() {
+  // One run at a time: two programs started at one logon would race for
+  // Wallpaper1.bmp. Everything, the choice record too, is read after the
+  // earlier run has ended, so the later one keeps the picture it chose.
+  const HeldRunLock oneRunAtATime(platform.runLock);
   bitmap = std::make_unique<TBitmap>();
   // An unknown depth counts as true colour: a palette picture on a true-colour
   // screen would throw away most of the picture's colours.
@@ -185,15 +206,16 @@ std::string TMainForm::ReadAutostartEntry(const AutostartPlace& place) {
 }
 
 void TMainForm::WriteAutostartEntry(const std::string& command) {
-  size_t written = 0;
-  for (;; ++written) {
-    const AutostartPlace& place = autostartPlaces[written];
-    registry->SetRootKey(place.root);
-    registry->OpenKey(place.key, place.createKey);
+  // Beside an administrator's entry a user's own would be removed by the next
+  // run (see TakeOver): a refusal there is shown, not worked around.
+  const bool machineWideEntry = !ReadAutostartEntry(autostartPlaces.front()).empty();
+  for (size_t place = 0;; ++place) {
+    registry->SetRootKey(autostartPlaces[place].root);
+    registry->OpenKey(autostartPlaces[place].key, autostartPlaces[place].createKey);
     try {
       registry->WriteString(layout::kAutostartValue, command);
       registry->CloseKey();
-      break;
+      return;
     } catch (const ERegistryException& error) {
       registry->CloseKey();
       // A start that is not elevated may not write below HKEY_LOCAL_MACHINE; on
@@ -201,19 +223,16 @@ void TMainForm::WriteAutostartEntry(const std::string& command) {
       // write. Any other failure is a fault to show, not to work around.
       const bool refused =
           error.Status() == RegistryStatus::AccessDenied || error.Status() == RegistryStatus::NotFound;
-      if (!refused || written + 1 == autostartPlaces.size()) throw;
+      if (!refused || machineWideEntry || place + 1 == autostartPlaces.size()) throw;
     }
   }
-  // One logon run per user: another copy's entry elsewhere (a per-user install
-  // from another folder, an old machine-wide one) would start a second program
-  // that races this one for Wallpaper1.bmp. Where its delete is refused (an
-  // administrator's entry, for a standard user) it stays.
-  for (size_t other = 0; other < autostartPlaces.size(); ++other) {
-    if (other == written) continue;
-    const std::string entry = ReadAutostartEntry(autostartPlaces[other]);
-    if (entry.empty() || entry == command) continue;
+}
+
+void TMainForm::TakeOver() {
+  if (ReadAutostartEntry(autostartPlaces.front()).empty()) return;
+  for (size_t place = 1; place < autostartPlaces.size(); ++place) {
     try {
-      RemoveAutostartEntry(autostartPlaces[other]);
+      RemoveAutostartEntry(autostartPlaces[place]);
     } catch (const ERegistryException& error) {
       if (error.Status() != RegistryStatus::AccessDenied) throw;
     }
@@ -229,6 +248,7 @@ bool TMainForm::Register() {
     registered = registered || ReadAutostartEntry(place) == autostartCommand;
   }
   if (!registered) WriteAutostartEntry(autostartCommand);
+  TakeOver();
 
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kDesktopKey, true);

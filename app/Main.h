@@ -46,9 +46,12 @@ class TMainForm {
   std::string ReadAutostartEntry(const AutostartPlace& place);
   // Deletes "Quellar" at `place`; true when it was there. A refused delete raises.
   bool RemoveAutostartEntry(const AutostartPlace& place);
-  // Into the first place that does not refuse it, then removes another copy's
-  // entry from the other places where that is allowed.
+  // Into the first place that does not refuse it; past the machine-wide place
+  // only while that holds no entry.
   void WriteAutostartEntry(const std::string& command);
+  // One logon run per user: while the machine-wide place holds an entry, the
+  // user's own goes, whatever it starts (where its delete is allowed).
+  void TakeOver();
   // True when the run goes on to choose and apply a picture.
   bool Register();
   // Decides today's picture; RecordChoice writes it down.

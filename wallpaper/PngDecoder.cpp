@@ -229,13 +229,15 @@ bool DecodePng(FileSystem& files, const std::string& path, Rgb24 background, Row
     // Each pass fills its pixels into rows already begun; packed samples are
     // OR-ed in, so the picture starts zeroed.
     std::vector<uint8_t> picture(png.RowBytes() * height);
-    int status;
-    do {
+    // libspng says the image has ended through its row info: a last row from
+    // any pass but the seventh (one row high, one column wide) still gives SPNG_OK.
+    for (;;) {
       spng_row_info info{};
-      Must(spng_get_row_info(png.Context(), &info));
-      status = spng_decode_row(png.Context(), picture.data() + png.RowBytes() * info.row_num, png.RowBytes());
-    } while (status == SPNG_OK);
-    Expect(status);
+      const int status = spng_get_row_info(png.Context(), &info);
+      if (status == SPNG_EOI) break;
+      Must(status);
+      Expect(spng_decode_row(png.Context(), picture.data() + png.RowBytes() * info.row_num, png.RowBytes()));
+    }
     for (int y = 0; y < height; ++y) {
       convert(picture.data() + png.RowBytes() * y, bgr.data());
       if (!sink.Row(y, bgr.data())) return false;

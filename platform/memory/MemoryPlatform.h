@@ -18,9 +18,10 @@ struct MemoryPlatform {
   MemoryLocale locale;
   ScriptedRandom random;
   MemoryWindowShell shell{journal};
+  MemoryRunLock runLock;
 
   Platform Services() {
-    return Platform{registry, files, process, screen, desktop, clock, locale, random, shell};
+    return Platform{registry, files, process, screen, desktop, clock, locale, random, shell, runLock};
   }
 };
 

@@ -63,6 +63,50 @@ TEST_F(NMachine, SameDayRunsReuseTheConvertedFileAndShowNothing) {
   EXPECT_EQ(machine.journal.events, std::vector<std::string>{"wallpaper " + kConvertedPicture});
 }
 
+// Two programs started at one logon on a new day (a machine-wide and a per-user
+// entry, say): the later waits for the earlier, then reads the record it left.
+TEST_F(NMachine, TwoRunsAtOneLogonConvertOnceAndTheLaterKeepsTheDaysPicture) {
+  Register(machine, Kind::N);
+  RecordChoice(machine, kFolder + "sea.jpg", "2026-12-15");
+  machine.files.AddFile(kFolder + "sea.jpg", EncodeJpeg({64, 48}));
+  machine.files.AddFile(kFolder + "sky.jpg", EncodeJpeg({48, 64}));
+  machine.random.picks = {1, 1};
+  machine.runLock.earlierRun = [&] {
+    Run();
+    EXPECT_EQ(Converted().size(), 54u + 48 * 3 * 64);
+    machine.files.Lookup(kConvertedPicture)->bytes = {'k', 'e', 'p', 't'};
+  };
+
+  Run();
+
+  EXPECT_TRUE(machine.runLock.waited);
+  EXPECT_EQ(machine.runLock.waits, (std::vector<uint32_t>{60000, 60000}));
+  EXPECT_FALSE(machine.runLock.held);
+  EXPECT_EQ(machine.random.seeds.size(), 1u);  // one choice between them
+  EXPECT_EQ(Converted(), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+  EXPECT_EQ(machine.registry.String(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue), kFolder + "sky.jpg");
+  EXPECT_EQ(machine.desktop.wallpapers, (std::vector<std::string>{kConvertedPicture, kConvertedPicture}));
+  EXPECT_EQ(Style(), "0");
+  EXPECT_TRUE(machine.shell.messages.empty());
+}
+
+TEST_F(NMachine, ARunGoesOnAfterAMinuteOfWaitingAndLetsTheNextGoOnAfterAnError) {
+  Register(machine, Kind::N);
+  machine.files.AddFile(kFolder + "sea.jpg", EncodeJpeg({64, 48}));
+  machine.runLock.heldByAHungRun = true;
+  Run();
+  EXPECT_EQ(machine.runLock.waits, std::vector<uint32_t>{60000});
+  EXPECT_EQ(Converted().size(), 54u + 64 * 3 * 48);
+  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+
+  machine.runLock.heldByAHungRun = false;
+  machine.files.AddFile(kFolder + "sea.jpg", Bytes{'n', 'o', 't'});
+  machine.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastDateValue, "2026-12-15");
+  Run();
+  EXPECT_TRUE(machine.shell.windowShown);
+  EXPECT_FALSE(machine.runLock.held);
+}
+
 // Half-transparent orange over a dark blue desktop.
 PngPicture HalfClearPng(int width, int height) {
   PngPicture picture{.width = width, .height = height, .colour = kRgba};

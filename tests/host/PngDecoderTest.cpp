@@ -144,25 +144,32 @@ TEST_F(PngDecoding, EveryColourTypeAndDepthGivesItsExactColours) {
   }
 }
 
-// A 9 x 7 picture leaves some Adam7 passes short or empty.
+// Adam7 passes come short or empty in these shapes; in a picture one row high
+// or one column wide the last pass with pixels is not the seventh.
 TEST_F(PngDecoding, InterlacedPicturesGiveEveryPixelInItsPlace) {
-  const int width = 9, height = 7;
-  PngPicture colour{.width = width, .height = height, .colour = kRgb, .interlaced = true};
-  PngPicture bits{.width = width, .height = height, .depth = 1, .interlaced = true};
-  std::vector<Colour> colourWanted, bitsWanted;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      colour.samples.insert(colour.samples.end(), {unsigned(x * 20), unsigned(y * 30), unsigned(x + y)});
-      colourWanted.push_back({x * 20, y * 30, x + y});
-      const unsigned bit = (x * 3 + y) % 5 < 2;
-      bits.samples.push_back(bit);
-      bitsWanted.push_back({int(bit * 255), int(bit * 255), int(bit * 255)});
+  const struct {
+    int width, height;
+  } shapes[] = {{9, 7}, {1, 1}, {64, 1}, {1, 64}, {3, 3}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    PngPicture colour{.width = shape.width, .height = shape.height, .colour = kRgb, .interlaced = true};
+    PngPicture bits{.width = shape.width, .height = shape.height, .depth = 1, .interlaced = true};
+    std::vector<Colour> colourWanted, bitsWanted;
+    for (int y = 0; y < shape.height; ++y) {
+      for (int x = 0; x < shape.width; ++x) {
+        colour.samples.insert(colour.samples.end(), {unsigned(x * 4), unsigned(y * 3), unsigned(x + y + 1)});
+        colourWanted.push_back({x * 4, y * 3, x + y + 1});
+        const unsigned bit = (x * 3 + y) % 5 < 2;
+        bits.samples.push_back(bit);
+        bitsWanted.push_back({int(bit * 255), int(bit * 255), int(bit * 255)});
+      }
     }
+    Put(EncodePng(colour));
+    EXPECT_EQ(CheckError(), "(nothing raised)");
+    EXPECT_EQ(Decode(), colourWanted);
+    Put(EncodePng(bits));
+    EXPECT_EQ(Decode(), bitsWanted);
   }
-  Put(EncodePng(colour));
-  EXPECT_EQ(Decode(), colourWanted);
-  Put(EncodePng(bits));
-  EXPECT_EQ(Decode(), bitsWanted);
 }
 
 const PngPicture kFourRows = {.width = 4, .height = 4, .colour = kRgb, .samples = std::vector<unsigned>(48, 7)};

@@ -317,9 +317,10 @@ void TMainForm::LoadPicture() {
   if (*format != PictureFormat::Jpeg) source.background = platform.desktop.BackgroundColour();
   // The desktop of V machines shows the JPEG file itself, as stored; on N
   // machines a new choice is converted right after this check.
-  const bool convertedNext = machine == MachineKind::N && pictureChanged;
+  Check check = pictureChanged ? Check::BeforeConversion : Check::Whole;
+  if (machine == MachineKind::V) check = Check::ShownAsItIs;
   CheckPicture(platform.files, std::move(source), machine == MachineKind::N ? Turn::Upright : Turn::AsStored, *bitmap,
-               convertedNext ? Check::BeforeConversion : Check::Whole);
+               check);
 }
 
 // Only after the picture is renamed, checked and converted: a run that fails

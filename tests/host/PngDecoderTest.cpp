@@ -58,12 +58,6 @@ Bytes Palette(std::initializer_list<Colour> colours) {
   return bytes;
 }
 
-Bytes Joined(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 struct PixelCase {
   const char* name;
   PngPicture picture;
@@ -177,6 +171,46 @@ const PngPicture kFourRows = {.width = 4, .height = 4, .colour = kRgb, .samples 
 Bytes Changed(Bytes bytes, size_t at) {
   bytes.at(at) ^= 0x01;
   return bytes;
+}
+
+// Past libspng's own limits on the number (1000) and size of the side chunks
+// it keeps; none of them changes a pixel.
+TEST_F(PngDecoding, MuchMetadataIsSkipped) {
+  PngPicture picture{.width = 2, .height = 1, .colour = kRgb, .samples = {10, 20, 30, 40, 50, 60}};
+  const Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
+  for (int i = 0; i < 1500; ++i) picture.extraChunks.push_back({"tEXt", text});
+  picture.extraChunks.push_back({"eXIf", Bytes{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0}});
+  picture.extraChunks.push_back({"prVt", Bytes(70u << 20, 0)});  // a private chunk past the 64 MiB cache
+  Put(EncodePng(picture));
+  EXPECT_EQ(CheckError(), "(nothing raised)");
+  EXPECT_EQ(ErrorOf([&] { CheckPngBeforeConversion(files, kPath); }), "(nothing raised)");
+  EXPECT_EQ(Decode(), (std::vector<Colour>{{10, 20, 30}, {40, 50, 60}}));
+}
+
+// Before a conversion only the header and the amount of pixel data are read:
+// damage the inflating cannot see is left to the conversion.
+TEST_F(PngDecoding, TheCheckBeforeAConversionRefusesAHeaderClaimingRowsTheDataLacks) {
+  const Bytes good = EncodePng(kFourRows);
+  const struct {
+    const char* name;
+    Bytes png;
+    std::string error;
+  } cases[] = {
+      {"whole", good, "(nothing raised)"},
+      {"bad CRC in the pixel data", Changed(good, FindChunk(good, "IEND") - 1), "(nothing raised)"},
+      {"no end marker", Truncated(good, FindChunk(good, "IEND")), "(nothing raised)"},
+      {"more rows claimed than the data holds",
+       Joined({PngHeader(4, 5, 8, kRgb), PngChunk("IDAT", PngData(kFourRows)), PngChunk("IEND", {})}), kNotValid},
+      {"more interlaced rows claimed",
+       Joined({PngHeader(4, 5, 8, kRgb, true), PngChunk("IDAT", PngData(kFourRows)), PngChunk("IEND", {})}), kNotValid},
+      {"cut short in the pixel data", Truncated(good, FindChunk(good, "IDAT") + 12), kNotValid},
+      {"a bitmap past 4 GiB", PngHeader(40000, 40000, 8, kRgb), kOutOfMemory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(c.png);
+    EXPECT_EQ(ErrorOf([&] { CheckPngBeforeConversion(files, kPath); }), c.error);
+  }
 }
 
 TEST_F(PngDecoding, TheCheckRefusesWhatTheDecodeRefuses) {

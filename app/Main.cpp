@@ -33,6 +33,8 @@ FormDefinition MainFormDefinition() {
 }
 
 constexpr const char* kConvertedPictureName = "Wallpaper1.bmp";
+// Where the conversion goes in the profile folder.
+const std::string kConvertedPictureTail = std::string("\\Microsoft\\") + kConvertedPictureName;
 
 // Long enough for an earlier run's conversion, short enough that a run that
 // never ends (a message nobody answers) does not keep the next from its work.
@@ -87,7 +89,7 @@ void TMainForm::FormCreate() {
     Finish();
     return;
   }
-  if (machine == MachineKind::N) TakeConvertedPictureFolder();
+  if (machine == MachineKind::N && ListsConvertedPictures()) TakeConvertedPictureFolder();
   if (Register()) {
     ChooseDailyPicture();
     DerivePictureKind();
@@ -162,12 +164,22 @@ void TMainForm::ListPictures() {
 void TMainForm::TakeConvertedPictureFolder() {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kShellFoldersKey, false);
-  const CodePagePath folder = registry->ReadPath(layout::kLocalAppDataValue);
+  // The save writes a temporary file first: its path too must be one the code
+  // page's calls take.
+  const CodePagePath folder =
+      registry->ReadPath(layout::kLocalAppDataValue, TemporaryPathOf(kConvertedPictureTail).size());
   registry->CloseKey();
   if (folder.form != CodePagePath::Form::Usable) {
     throw EFolderNameError(folder.path + "\\", folder.form == CodePagePath::Form::TooLong);
   }
-  convertedPicturePath = folder.path + "\\Microsoft\\" + kConvertedPictureName;
+  convertedPicturePath = folder.path + kConvertedPictureTail;
+}
+
+bool TMainForm::ListsConvertedPictures() {
+  for (const std::string& name : FileListBox1.Items()) {
+    if (ConvertedFormat(PictureKind(UpperCaseAscii(ExtractFileExt(name, platform.locale))), machine)) return true;
+  }
+  return false;
 }
 
 void TMainForm::Uninstall() {

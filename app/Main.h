@@ -41,6 +41,8 @@ class TMainForm {
   void ListPictures();
   // Where Wallpaper1.bmp goes (N machines); raises when the code page's calls cannot use it.
   void TakeConvertedPictureFolder();
+  // A folder of bitmaps alone needs no profile folder.
+  bool ListsConvertedPictures();
   void Uninstall();
   // "Quellar" at `place`; empty when it or its key is missing.
   std::string ReadAutostartEntry(const AutostartPlace& place);

@@ -42,6 +42,25 @@ FormDefinition MainFormDefinition() {
 }
 
 constexpr const char* kConvertedPictureName = "Wallpaper1.bmp";
+// Where the conversion goes in the profile folder.
+const std::string kConvertedPictureTail = std::string("\\Microsoft\\") + kConvertedPictureName;
+
+// Long enough for an earlier run's conversion, short enough that a run that
+// never ends (a message nobody answers) does not keep the next from its work.
+constexpr uint32_t kRunLockWaitMilliseconds = 60000;
+
+// Lets the next run go on however this one ends: before an error box, which
+// may stay open for long.
+class HeldRunLock {
+ public:
+  explicit HeldRunLock(RunLock& lock) : lock(lock) { lock.Acquire(kRunLockWaitMilliseconds); }
+  ~HeldRunLock() { lock.Release(); }
+  HeldRunLock(const HeldRunLock&) = delete;
+  HeldRunLock& operator=(const HeldRunLock&) = delete;
+
+ private:
+  RunLock& lock;
+};
 
 // A longer executable name picks a new picture on every run.
 constexpr size_t kMaxKeepingNameBytes = 12;
@@ -56,6 +75,10 @@ TMainForm::TMainForm(TApplication& application, Platform& platform)
 TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate() {
+  // One run at a time: two programs started at one logon would race for
+  // Wallpaper1.bmp. Everything, the choice record too, is read after the
+  // earlier run has ended, so the later one keeps the picture it chose.
+  const HeldRunLock oneRunAtATime(platform.runLock);
   bitmap = std::make_unique<TBitmap>();
   // An unknown depth counts as true colour: a palette picture on a true-colour
   // screen would throw away most of the picture's colours.
@@ -75,7 +98,7 @@ void TMainForm::FormCreate() {
     Finish();
     return;
   }
-  if (machine == MachineKind::N) TakeConvertedPictureFolder();
+  if (machine == MachineKind::N && ListsConvertedPictures()) TakeConvertedPictureFolder();
   if (Register()) {
     ChooseDailyPicture();
     DerivePictureKind();
@@ -156,12 +179,22 @@ void TMainForm::ListPictures() {
 void TMainForm::TakeConvertedPictureFolder() {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kShellFoldersKey, false);
-  const CodePagePath folder = registry->ReadPath(layout::kLocalAppDataValue);
+  // The save writes a temporary file first: its path too must be one the code
+  // page's calls take.
+  const CodePagePath folder =
+      registry->ReadPath(layout::kLocalAppDataValue, TemporaryPathOf(kConvertedPictureTail).size());
   registry->CloseKey();
   if (folder.form != CodePagePath::Form::Usable) {
     throw EFolderNameError(folder.path + "\\", folder.form == CodePagePath::Form::TooLong);
   }
-  convertedPicturePath = folder.path + "\\Microsoft\\" + kConvertedPictureName;
+  convertedPicturePath = folder.path + kConvertedPictureTail;
+}
+
+bool TMainForm::ListsConvertedPictures() {
+  for (const std::string& name : FileListBox1.Items()) {
+    if (ConvertedFormat(KindOf(UpperCaseAscii(ExtractFileExt(name, platform.locale))), machine)) return true;
+  }
+  return false;
 }
 
 void TMainForm::Uninstall() {
@@ -200,15 +233,16 @@ std::string TMainForm::ReadAutostartEntry(const AutostartPlace& place) {
 }
 
 void TMainForm::WriteAutostartEntry(const std::string& command) {
-  size_t written = 0;
-  for (;; ++written) {
-    const AutostartPlace& place = autostartPlaces[written];
-    registry->SetRootKey(place.root);
-    registry->OpenKey(place.key, place.createKey);
+  // Beside an administrator's entry a user's own would be removed by the next
+  // run (see TakeOver): a refusal there is shown, not worked around.
+  const bool machineWideEntry = !ReadAutostartEntry(autostartPlaces.front()).empty();
+  for (size_t place = 0;; ++place) {
+    registry->SetRootKey(autostartPlaces[place].root);
+    registry->OpenKey(autostartPlaces[place].key, autostartPlaces[place].createKey);
     try {
       registry->WriteString(layout::kAutostartValue, command);
       registry->CloseKey();
-      break;
+      return;
     } catch (const ERegistryException& error) {
       registry->CloseKey();
       // A start that is not elevated may not write below HKEY_LOCAL_MACHINE; on
@@ -216,19 +250,16 @@ void TMainForm::WriteAutostartEntry(const std::string& command) {
       // write. Any other failure is a fault to show, not to work around.
       const bool refused =
           error.Status() == RegistryStatus::AccessDenied || error.Status() == RegistryStatus::NotFound;
-      if (!refused || written + 1 == autostartPlaces.size()) throw;
+      if (!refused || machineWideEntry || place + 1 == autostartPlaces.size()) throw;
     }
   }
-  // One logon run per user: another copy's entry elsewhere (a per-user install
-  // from another folder, an old machine-wide one) would start a second program
-  // that races this one for Wallpaper1.bmp. Where its delete is refused (an
-  // administrator's entry, for a standard user) it stays.
-  for (size_t other = 0; other < autostartPlaces.size(); ++other) {
-    if (other == written) continue;
-    const std::string entry = ReadAutostartEntry(autostartPlaces[other]);
-    if (entry.empty() || entry == command) continue;
+}
+
+void TMainForm::TakeOver() {
+  if (ReadAutostartEntry(autostartPlaces.front()).empty()) return;
+  for (size_t place = 1; place < autostartPlaces.size(); ++place) {
     try {
-      RemoveAutostartEntry(autostartPlaces[other]);
+      RemoveAutostartEntry(autostartPlaces[place]);
     } catch (const ERegistryException& error) {
       if (error.Status() != RegistryStatus::AccessDenied) throw;
     }
@@ -244,6 +275,7 @@ bool TMainForm::Register() {
     registered = registered || ReadAutostartEntry(place) == autostartCommand;
   }
   if (!registered) WriteAutostartEntry(autostartCommand);
+  TakeOver();
 
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kDesktopKey, true);
@@ -295,13 +327,17 @@ void TMainForm::DerivePictureKind() {
     picturePath = ChangeFileExt(picturePath, ".jpg", platform.locale);
     platform.files.Rename(oldPath, picturePath);
     kindText = "J";
-  } else if (std::find(systemExtensions.begin(), systemExtensions.end(), ext) != systemExtensions.end()) {
-    // By the whole extension: its first letter may be one of the program's own
-    // kinds (".jxl", ".dng") or none ("T" of ".tif").
-    kindText = kSystemPictureKind;
   } else {
-    kindText = PictureKind(ext);
+    kindText = KindOf(ext);
   }
+}
+
+// By the whole extension first: the first letter of one the system's decoders
+// claim may be one of the program's own kinds (".jxl", ".dng") or none (".tif").
+std::string TMainForm::KindOf(const std::string& upperExtension) const {
+  const bool system =
+      std::find(systemExtensions.begin(), systemExtensions.end(), upperExtension) != systemExtensions.end();
+  return system ? kSystemPictureKind : PictureKind(upperExtension);
 }
 
 void TMainForm::LoadPicture() {
@@ -320,9 +356,10 @@ void TMainForm::LoadPicture() {
   }
   // The desktop of V machines shows the JPEG file itself, as stored; on N
   // machines a new choice is converted right after this check.
-  const bool convertedNext = machine == MachineKind::N && pictureChanged;
+  Check check = pictureChanged ? Check::BeforeConversion : Check::Whole;
+  if (machine == MachineKind::V) check = Check::ShownAsItIs;
   CheckPicture(platform.files, std::move(source), machine == MachineKind::N ? Turn::Upright : Turn::AsStored, *bitmap,
-               convertedNext ? Check::BeforeConversion : Check::Whole);
+               check);
 }
 
 // Only after the picture is renamed, checked and converted: a run that fails

@@ -42,19 +42,25 @@ class TMainForm {
   void ListPictures();
   // Where Wallpaper1.bmp goes (N machines); raises when the code page's calls cannot use it.
   void TakeConvertedPictureFolder();
+  // A folder of bitmaps alone needs no profile folder.
+  bool ListsConvertedPictures();
   void Uninstall();
   // "Quellar" at `place`; empty when it or its key is missing.
   std::string ReadAutostartEntry(const AutostartPlace& place);
   // Deletes "Quellar" at `place`; true when it was there. A refused delete raises.
   bool RemoveAutostartEntry(const AutostartPlace& place);
-  // Into the first place that does not refuse it, then removes another copy's
-  // entry from the other places where that is allowed.
+  // Into the first place that does not refuse it; past the machine-wide place
+  // only while that holds no entry.
   void WriteAutostartEntry(const std::string& command);
+  // One logon run per user: while the machine-wide place holds an entry, the
+  // user's own goes, whatever it starts (where its delete is allowed).
+  void TakeOver();
   // True when the run goes on to choose and apply a picture.
   bool Register();
   // Decides today's picture; RecordChoice writes it down.
   void ChooseDailyPicture();
   void DerivePictureKind();
+  std::string KindOf(const std::string& upperExtension) const;
   void LoadPicture();
   // Writes a new choice into the record, once the run's file work is done.
   void RecordChoice();

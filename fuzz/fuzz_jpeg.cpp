@@ -6,12 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <cstdio>  // jpeglib.h needs size_t and FILE declared first
-
-#include <jpeglib.h>
-// after jpeglib.h, which it builds on
-#include <jerror.h>
-
 #include "ComposedSave.h"
 #include "FuzzCheck.h"
 #include "core/Exception.h"
@@ -31,12 +25,6 @@ constexpr uint64_t kMaxDecodedPixels = uint64_t{4096} * 4096;
 const char* const kPicture = "C:\\Pictures\\Picture.jpg";
 const char* const kWallpaper = "C:\\Pictures\\Wallpaper1.bmp";
 const char* const kTemporary = "C:\\Pictures\\Wallpaper1.bmp.tmp";
-
-// The full decode needs far more memory than the 1/8 check, so running out of it
-// is the one error the check cannot have raised already.
-bool IsOutOfMemory(const quellar::Exception& error) {
-  return error.Message() == quellar::EJPEG(JERR_OUT_OF_MEMORY).Message();
-}
 
 uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at) {
   return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
@@ -93,13 +81,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quellar::MemoryFileSystem files;
   files.AddFile(kPicture, std::vector<uint8_t>(data + 1, data + size));
 
+  quellar::PictureSource source;
+  source.path = kPicture;
+  source.paletteDisplay = paletteDisplay;
   quellar::TBitmap bitmap;
   try {
-    quellar::PictureSource source;
-    source.path = kPicture;
-    source.paletteDisplay = paletteDisplay;
     quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap);
   } catch (const quellar::Exception&) {
+    // A new choice checks the header alone; its conversion must then refuse
+    // the file itself, leaving nothing behind.
+    try {
+      quellar::TBitmap header;
+      quellar::CheckPicture(files, source, quellar::Turn::Upright, header, quellar::Check::BeforeConversion);
+      if (static_cast<uint64_t>(header.Width()) * static_cast<uint64_t>(header.Height()) > kMaxDecodedPixels) return 0;
+      quellar::SaveBitmapFile(files, kWallpaper, header);
+    } catch (const quellar::Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    FUZZ_CHECK(!files.Exists(kTemporary));
     return 0;
   } catch (const std::bad_alloc&) {
     return 0;
@@ -114,22 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OrderCheck order(sideways ? bitmap.Height() : bitmap.Width(), sideways ? bitmap.Width() : bitmap.Height());
     FUZZ_CHECK(quellar::DecodeJpeg(files, kPicture, paletteDisplay, order));
     order.CheckComplete();
-  } catch (const quellar::Exception& error) {
-    // Only the check runs before the picture is chosen: any other error would
-    // surface later, while Wallpaper1.bmp is being written.
-    FUZZ_CHECK(IsOutOfMemory(error));
+  } catch (const quellar::Exception&) {
+    // A same-day run checks only: what the check accepts, the decode must too.
+    FUZZ_CHECK(false);
   } catch (const std::bad_alloc&) {
   }
 
   try {
     quellar::SaveBitmapFile(files, kWallpaper, bitmap);
-  } catch (const quellar::Exception& error) {
-    FUZZ_CHECK(IsOutOfMemory(error));
-    FUZZ_CHECK(!files.Exists(kWallpaper));  // nothing half-written left behind
-    FUZZ_CHECK(!files.Exists(kTemporary));
-    return 0;
+  } catch (const quellar::Exception&) {
+    FUZZ_CHECK(false);
   } catch (const std::bad_alloc&) {
-    FUZZ_CHECK(!files.Exists(kWallpaper));
+    FUZZ_CHECK(!files.Exists(kWallpaper));  // nothing half-written left behind
     FUZZ_CHECK(!files.Exists(kTemporary));
     return 0;
   }

@@ -6,6 +6,7 @@
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/RegistryStore.h"
+#include "platform/RunLock.h"
 #include "platform/Screen.h"
 #include "platform/SystemDecoders.h"
 #include "platform/WindowShell.h"
@@ -26,6 +27,7 @@ struct Platform {
   Locale& locale;
   Random& random;
   WindowShell& shell;
+  RunLock& runLock;
 };
 
 }  // namespace quellar

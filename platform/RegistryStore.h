@@ -36,9 +36,9 @@ class RegistryKey {
   // The string value `name` (up to its first NUL) taken as the full path of a
   // folder or file, in the form the code page's calls can open (see
   // CodePagePath): where the code page cannot hold the stored text, Query gives
-  // only its lossy form. NotFound for a missing value; `path` is not touched
-  // unless Ok.
-  virtual RegistryStatus QueryPath(const std::string& name, CodePagePath& path) = 0;
+  // only its lossy form. The path leaves `room` characters for what is put after
+  // it. NotFound for a missing value; `path` is not touched unless Ok.
+  virtual RegistryStatus QueryPath(const std::string& name, size_t room, CodePagePath& path) = 0;
   virtual RegistryStatus Set(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) = 0;
   // NotFound for a missing value; AccessDenied or Failed when the store refuses.
   virtual RegistryStatus Delete(const std::string& name) = 0;

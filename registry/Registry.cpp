@@ -37,10 +37,10 @@ bool TRegistry::ValueExists(const std::string& name) {
   return currentKey && currentKey->Query(name, value) == RegistryStatus::Ok;
 }
 
-CodePagePath TRegistry::ReadPath(const std::string& name) {
+CodePagePath TRegistry::ReadPath(const std::string& name, size_t room) {
   if (ReadString(name).empty()) return CodePagePath{};
   CodePagePath path;
-  if (currentKey->QueryPath(name, path) != RegistryStatus::Ok) {
+  if (currentKey->QueryPath(name, room, path) != RegistryStatus::Ok) {
     throw ERegistryException("Failed to get data for '" + name + "'");
   }
   return path;

@@ -27,8 +27,9 @@ class TRegistry {
   // Text up to the first NUL; empty for a missing or empty value or no open key.
   std::string ReadString(const std::string& name);
   // The same text taken as a full path, in the form the code page's calls can
-  // open (see CodePagePath); an empty Usable path where ReadString gives "".
-  CodePagePath ReadPath(const std::string& name);
+  // open (see CodePagePath), leaving `room` characters for a name put after
+  // it; an empty Usable path where ReadString gives "".
+  CodePagePath ReadPath(const std::string& name, size_t room = 0);
   void WriteString(const std::string& name, const std::string& text);
   void WriteInteger(const std::string& name, int32_t value);
   void WriteBinaryData(const std::string& name, const std::vector<uint8_t>& data);

@@ -200,11 +200,13 @@ class BitmapFileWriter : public RunSink {
 
 }  // namespace
 
+std::string TemporaryPathOf(const std::string& path) { return path + ".tmp"; }
+
 void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap, std::optional<ScreenSize> screen) {
   // A cut-off picture would otherwise be handed to the desktop on every run of
   // the day, since only a new choice rewrites it. The new file is flushed before
   // the move, or a power cut could leave the new name on unwritten data.
-  const std::string temporary = path + ".tmp";
+  const std::string temporary = TemporaryPathOf(path);
   std::unique_ptr<OutputFile> file = files.Create(temporary);
   if (!file) throw EFCreateError(path);
   bool written = false;

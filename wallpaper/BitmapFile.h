@@ -20,6 +20,9 @@ void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap)
 // keeps within the 32-bit sizes of its headers.
 bool FitsBitmapFile(uint64_t width, uint64_t height, int bitsPerPixel);
 
+// The file SaveBitmapFile writes first, beside `path`.
+std::string TemporaryPathOf(const std::string& path);
+
 // Writes the bitmap's picture file, decoded at full size and turned upright, as a Windows bitmap file
 // (24 bits, or 8 with a 256-entry palette); with `screen`, the picture made for
 // that screen (see ComposePicture), 24 bits. The file at `path` is replaced only

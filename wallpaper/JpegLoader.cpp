@@ -10,6 +10,7 @@
 
 #include "core/Exception.h"
 #include "platform/FileSystem.h"
+#include "wallpaper/BitmapFile.h"
 #include "wallpaper/ExifOrientation.h"
 
 namespace quellar {
@@ -23,6 +24,10 @@ constexpr JDIMENSION kRowsPerRead = 16;
 // scan: about 110 MB for a 24-megapixel photo. A header claiming far more is
 // refused with the decoder's own out-of-memory error instead of taking the machine.
 constexpr long kMaxDecoderMemory = 1L << 30;
+// What the decoder may hold besides a whole picture: row buffers, tables, the
+// quantizer's histogram; a generous share, so the check never lets through
+// what the decoder would refuse.
+constexpr uint64_t kOtherDecoderMemory = uint64_t{64} << 20;
 
 struct ErrorManager {
   jpeg_error_mgr manager;
@@ -122,7 +127,7 @@ bool IsFourComponent(j_decompress_ptr cinfo) {
   return cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
 }
 
-enum class Pass { Check, Decode };
+enum class Pass { Header, Check, Decode };
 
 void Configure(j_decompress_ptr cinfo, Pass pass, bool paletteDisplay, int eighths) {
   const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
@@ -206,7 +211,24 @@ struct Outcome {
   int width = 0;
   int height = 0;
   int orientation = 1;
+  bool grey = false;
+  bool fourComponent = false;
+  uint64_t coefficientBytes = 0;  // what a picture of several scans keeps until the last
 };
+
+// As libjpeg sizes the coefficient buffer: whole blocks, rounded up to the
+// component's sampling factors.
+uint64_t CoefficientBytes(j_decompress_ptr cinfo) {
+  uint64_t bytes = 0;
+  for (int i = 0; i < cinfo->num_components; ++i) {
+    const jpeg_component_info& component = cinfo->comp_info[i];
+    const uint64_t across = (component.width_in_blocks + component.h_samp_factor - 1) / component.h_samp_factor;
+    const uint64_t down = (component.height_in_blocks + component.v_samp_factor - 1) / component.v_samp_factor;
+    bytes += across * static_cast<uint64_t>(component.h_samp_factor) * down *
+             static_cast<uint64_t>(component.v_samp_factor) * DCTSIZE2 * sizeof(JCOEF);
+  }
+  return bytes;
+}
 
 // libjpeg leaves by longjmp on an error: no object in this frame, or in the frames
 // it jumps over, may need destroying. The sink is called from our own frames only
@@ -232,11 +254,18 @@ Outcome Decompress(InputFile& file, FileSource& source, ExifSearch* exif, Pass p
     jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ReadApp1);
   }
   jpeg_read_header(&cinfo, TRUE);
-  Configure(&cinfo, pass, paletteDisplay, eighths);
-  jpeg_start_decompress(&cinfo);
   outcome.width = static_cast<int>(cinfo.image_width);
   outcome.height = static_cast<int>(cinfo.image_height);
+  outcome.grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  outcome.fourComponent = IsFourComponent(&cinfo);
+  outcome.coefficientBytes = jpeg_has_multiple_scans(&cinfo) ? CoefficientBytes(&cinfo) : 0;
   if (exif) outcome.orientation = exif->orientation;
+  if (pass == Pass::Header) {
+    jpeg_destroy_decompress(&cinfo);
+    return outcome;
+  }
+  Configure(&cinfo, pass, paletteDisplay, eighths);
+  jpeg_start_decompress(&cinfo);
   if (pass == Pass::Check) {
     ReadAndDiscard(&cinfo);
   } else {
@@ -261,7 +290,7 @@ Outcome Run(FileSystem& files, const std::string& path, Pass pass, bool paletteD
   if (!file) throw EFOpenError(path);
   auto source = std::make_unique<FileSource>();
   // Only the check reads the orientation; the decode takes it from the check.
-  auto exif = pass == Pass::Check ? std::make_unique<ExifSearch>() : nullptr;
+  auto exif = pass != Pass::Decode ? std::make_unique<ExifSearch>() : nullptr;
   const Outcome outcome = Decompress(*file, *source, exif.get(), pass, paletteDisplay, eighths, sink);
   if (outcome.errorCode != 0) throw EJPEG(outcome.errorCode);
   return outcome;
@@ -269,8 +298,20 @@ Outcome Run(FileSystem& files, const std::string& path, Pass pass, bool paletteD
 
 }  // namespace
 
-PictureInfo CheckJpeg(FileSystem& files, const std::string& path) {
-  const Outcome outcome = Run(files, path, Pass::Check, false, 8, nullptr);
+PictureInfo CheckJpeg(FileSystem& files, const std::string& path, const JpegCheck& how) {
+  const Outcome outcome = Run(files, path, how.whole ? Pass::Check : Pass::Header, false, 8, nullptr);
+  if (how.converted) {
+    const uint64_t width = static_cast<uint64_t>(outcome.width), height = static_cast<uint64_t>(outcome.height);
+    // Two-pass quantizing keeps the whole picture, 3 bytes a pixel, in rows
+    // rounded up to a band (at most 16 rows), beside the coefficients of a
+    // picture of several scans; past its memory libjpeg refuses them thus.
+    const bool twoPass = how.paletteDisplay && !outcome.grey && !outcome.fourComponent;
+    const uint64_t wholePicture = twoPass ? width * 3 * ((height + 15) / 16 * 16) : 0;
+    if (outcome.coefficientBytes + wholePicture > kMaxDecoderMemory - kOtherDecoderMemory) {
+      throw EJPEG(JERR_NO_BACKING_STORE);
+    }
+    if (!FitsBitmapFile(width, height, outcome.grey || twoPass ? 8 : 24)) throw EOutOfMemory();
+  }
   return {outcome.width, outcome.height, outcome.orientation};
 }
 

@@ -15,8 +15,8 @@ namespace {
 PictureInfo CheckFile(FileSystem& files, const PictureSource& source, Check check) {
   switch (source.format) {
     case PictureFormat::Png:
-      // Rows are written as they are decoded, so a file cut short must fail here.
-      return CheckPng(files, source.path);
+      return check == Check::BeforeConversion ? CheckPngBeforeConversion(files, source.path)
+                                              : CheckPng(files, source.path);
     case PictureFormat::Webp:
       // The whole picture is decoded before its first row is written.
       return check == Check::Whole ? CheckWebp(files, source.path) : ReadWebpHeader(files, source.path);
@@ -26,7 +26,10 @@ PictureInfo CheckFile(FileSystem& files, const PictureSource& source, Check chec
     case PictureFormat::Jpeg:
       break;
   }
-  return CheckJpeg(files, source.path);
+  return CheckJpeg(files, source.path,
+                   {.whole = check != Check::BeforeConversion,
+                    .converted = check != Check::ShownAsItIs,
+                    .paletteDisplay = source.paletteDisplay});
 }
 
 bool Decode(FileSystem& files, const PictureSource& source, RowSink& sink, int jpegEighths = 8) {

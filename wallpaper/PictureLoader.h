@@ -13,8 +13,11 @@ class TBitmap;
 enum class Turn { AsStored, Upright };
 
 // How much of the file a check reads. A run that converts the picture next
-// leaves to the conversion what it refuses before it writes a single row.
-enum class Check { Whole, BeforeConversion };
+// leaves to the conversion what it refuses itself: only the header, the size
+// bounds and the orientation are checked before. A picture the desktop shows
+// itself, never converted, is checked whole but not against the bounds of a
+// conversion.
+enum class Check { Whole, BeforeConversion, ShownAsItIs };
 
 // Checks the picture file as its decoder would refuse it, without holding its
 // pixels, and gives `bitmap` the size it is shown at (with `Turn::Upright`, as

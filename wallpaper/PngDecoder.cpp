@@ -1,11 +1,13 @@
 #include "wallpaper/PngDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include <spng.h>
+#include <zlib.h>
 
 #include "core/Exception.h"
 #include "platform/FileSystem.h"
@@ -25,8 +27,82 @@ struct ContextFree {
   void operator()(spng_ctx* context) const { spng_ctx_free(context); }
 };
 
-int ReadFromFile(spng_ctx*, void* file, void* destination, size_t length) {
-  return static_cast<InputFile*>(file)->Read(destination, length) == length ? SPNG_OK : SPNG_IO_EOF;
+uint32_t Get32(const uint8_t* p) { return uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+
+constexpr size_t kSignatureSize = 8;
+constexpr size_t kChunkHeaderSize = 8;  // length and type
+constexpr uint64_t kCrcSize = 4;
+constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;
+
+// Reads and drops `count` bytes; false when the file ends first.
+bool Skip(InputFile& file, uint64_t count) {
+  uint8_t scratch[64 * 1024];
+  while (count > 0) {
+    const size_t got = file.Read(scratch, static_cast<size_t>(std::min<uint64_t>(count, sizeof scratch)));
+    if (got == 0) return false;
+    count -= got;
+  }
+  return true;
+}
+
+// The file as libspng reads it, without the side chunks the conversion has no
+// use for (text, Exif, colour profiles, suggested palettes, unknown ones).
+// libspng keeps those in memory, and past its limits on their number and size
+// it refuses the picture: a valid picture must not be refused for its metadata.
+// Critical chunks, tRNS and any chunk with a length no PNG has go on to libspng,
+// which judges them.
+class SideChunkFilter {
+ public:
+  explicit SideChunkFilter(InputFile& file) : file(file) {}
+
+  // Fewer bytes than `size` only at the end of the file.
+  size_t Read(uint8_t* out, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+      if (headerAt < headerSize) {
+        const size_t count = std::min(size - done, headerSize - headerAt);
+        std::memcpy(out + done, header + headerAt, count);
+        headerAt += count;
+        done += count;
+      } else if (passing > 0) {
+        const size_t got = file.Read(out + done, static_cast<size_t>(std::min<uint64_t>(size - done, passing)));
+        if (got == 0) break;
+        passing -= got;
+        done += got;
+      } else if (!NextKeptChunk()) {
+        break;
+      }
+    }
+    return done;
+  }
+
+ private:
+  bool NextKeptChunk() {
+    for (;;) {
+      headerSize = file.Read(header, kChunkHeaderSize);
+      headerAt = 0;
+      if (headerSize < kChunkHeaderSize) return headerSize > 0;  // libspng refuses the cut
+      const uint32_t length = Get32(header);
+      const bool ancillary = (header[4] & 0x20) != 0;
+      if (!ancillary || std::memcmp(header + 4, "tRNS", 4) == 0 || length > kMaxChunkLength) {
+        passing = length + kCrcSize;
+        return true;
+      }
+      if (!Skip(file, length + kCrcSize)) return false;
+    }
+  }
+
+  InputFile& file;
+  uint8_t header[kChunkHeaderSize] = {};
+  size_t headerSize = 0;
+  size_t headerAt = 0;
+  uint64_t passing = kSignatureSize;
+};
+
+int ReadFromFile(spng_ctx*, void* filter, void* destination, size_t length) {
+  return static_cast<SideChunkFilter*>(filter)->Read(static_cast<uint8_t*>(destination), length) == length
+             ? SPNG_OK
+             : SPNG_IO_EOF;
 }
 
 [[noreturn]] void Refuse(int error) {
@@ -58,8 +134,9 @@ class PngFile {
   PngFile(FileSystem& files, const std::string& path) : file(files.OpenRead(path)), context(spng_ctx_new(0)) {
     if (!file) throw EFOpenError(path);
     if (!context) throw EOutOfMemory();
+    filter = std::make_unique<SideChunkFilter>(*file);
     Must(spng_set_chunk_limits(context.get(), kMaxChunkMemory, kMaxChunkMemory));
-    Must(spng_set_png_stream(context.get(), ReadFromFile, file.get()));
+    Must(spng_set_png_stream(context.get(), ReadFromFile, filter.get()));
     Must(spng_get_ihdr(context.get(), &header));
     if (!FitsBitmapFile(header.width, header.height, 24)) throw EOutOfMemory();
     rowBytes = (uint64_t{header.width} * Channels(header.color_type) * header.bit_depth + 7) / 8;
@@ -83,6 +160,7 @@ class PngFile {
 
  private:
   std::unique_ptr<InputFile> file;
+  std::unique_ptr<SideChunkFilter> filter;
   std::unique_ptr<spng_ctx, ContextFree> context;
   spng_ihdr header{};
   uint64_t rowBytes = 0;
@@ -196,7 +274,82 @@ class RowConverter {
   std::array<Bgr, 256> table{};
 };
 
+// The bytes of the scanlines (each with its filter byte) the header claims,
+// pass by pass for an interlaced picture.
+uint64_t ScanlineBytes(const spng_ihdr& header) {
+  struct Pass {
+    uint32_t x0, y0, dx, dy;
+  };
+  static constexpr Pass kWhole[] = {{0, 0, 1, 1}};
+  static constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  const bool interlaced = header.interlace_method != SPNG_INTERLACE_NONE;
+  const uint64_t bitsPerPixel = uint64_t{header.bit_depth} * Channels(header.color_type);
+  uint64_t bytes = 0;
+  for (size_t i = 0; i < (interlaced ? 7u : 1u); ++i) {
+    const Pass& pass = interlaced ? kAdam7[i] : kWhole[0];
+    if (header.width <= pass.x0 || header.height <= pass.y0) continue;
+    const uint64_t columns = (header.width - pass.x0 + pass.dx - 1) / pass.dx;
+    const uint64_t rows = (header.height - pass.y0 + pass.dy - 1) / pass.dy;
+    bytes += rows * ((columns * bitsPerPixel + 7) / 8 + 1);
+  }
+  return bytes;
+}
+
+struct InflateEnd {
+  void operator()(z_stream* stream) const { inflateEnd(stream); }
+};
+
+// Inflates the pixel data, without unfiltering it, until it has given the
+// bytes of every row; refuses the file when the data ends first.
+void InflateRows(InputFile& file, uint64_t wanted) {
+  uint8_t bytes[kSignatureSize];
+  if (file.Read(bytes, kSignatureSize) != kSignatureSize) throw EPngError();
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) throw EOutOfMemory();
+  const std::unique_ptr<z_stream, InflateEnd> ending(&stream);
+  std::vector<uint8_t> in(64 * 1024), out(256 * 1024);
+  while (wanted > 0) {
+    uint8_t header[kChunkHeaderSize];
+    if (file.Read(header, kChunkHeaderSize) != kChunkHeaderSize) throw EPngError();
+    uint64_t left = Get32(header);
+    if (std::memcmp(header + 4, "IDAT", 4) != 0) {
+      if (!Skip(file, left + kCrcSize)) throw EPngError();
+      continue;
+    }
+    while (left > 0 && wanted > 0) {
+      const size_t got = file.Read(in.data(), static_cast<size_t>(std::min<uint64_t>(left, in.size())));
+      if (got == 0) throw EPngError();
+      left -= got;
+      stream.next_in = in.data();
+      stream.avail_in = static_cast<uInt>(got);
+      while (stream.avail_in > 0 && wanted > 0) {
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        const uint64_t given = out.size() - stream.avail_out;
+        wanted -= std::min(wanted, given);
+        if (status == Z_STREAM_END && wanted > 0) throw EPngError();
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) throw EPngError();
+      }
+    }
+    if (!Skip(file, left + kCrcSize) && wanted > 0) throw EPngError();
+  }
+}
+
 }  // namespace
+
+PictureInfo CheckPngBeforeConversion(FileSystem& files, const std::string& path) {
+  spng_ihdr header;
+  {
+    const PngFile png(files, path);
+    header = png.Header();
+  }
+  std::unique_ptr<InputFile> file = files.OpenRead(path);
+  if (!file) throw EFOpenError(path);
+  InflateRows(*file, ScanlineBytes(header));
+  return {static_cast<int>(header.width), static_cast<int>(header.height), 1};
+}
 
 PictureInfo CheckPng(FileSystem& files, const std::string& path) {
   PngFile png(files, path);
@@ -229,13 +382,15 @@ bool DecodePng(FileSystem& files, const std::string& path, Rgb24 background, Row
     // Each pass fills its pixels into rows already begun; packed samples are
     // OR-ed in, so the picture starts zeroed.
     std::vector<uint8_t> picture(png.RowBytes() * height);
-    int status;
-    do {
+    // libspng says the image has ended through its row info: a last row from
+    // any pass but the seventh (one row high, one column wide) still gives SPNG_OK.
+    for (;;) {
       spng_row_info info{};
-      Must(spng_get_row_info(png.Context(), &info));
-      status = spng_decode_row(png.Context(), picture.data() + png.RowBytes() * info.row_num, png.RowBytes());
-    } while (status == SPNG_OK);
-    Expect(status);
+      const int status = spng_get_row_info(png.Context(), &info);
+      if (status == SPNG_EOI) break;
+      Must(status);
+      Expect(spng_decode_row(png.Context(), picture.data() + png.RowBytes() * info.row_num, png.RowBytes()));
+    }
     for (int y = 0; y < height; ++y) {
       convert(picture.data() + png.RowBytes() * y, bgr.data());
       if (!sink.Row(y, bgr.data())) return false;

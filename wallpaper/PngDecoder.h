@@ -13,6 +13,12 @@ class FileSystem;
 // EFOpenError, or EPngError for a file the decoder refuses.
 PictureInfo CheckPng(FileSystem& files, const std::string& path);
 
+// The header's size, refused past the program's bounds, and the pixel data
+// inflated (not unfiltered) to show it holds every row the header claims: for
+// a run whose conversion follows, which refuses the rest itself but places
+// its first rows at the far end of the bitmap file.
+PictureInfo CheckPngBeforeConversion(FileSystem& files, const std::string& path);
+
 // Decodes the PNG file at full size into 24-bit rows; transparent pixels lie
 // over `background`. Returns false when the sink stopped it. Raises as CheckPng does.
 bool DecodePng(FileSystem& files, const std::string& path, Rgb24 background, RowSink& sink);

@@ -1,6 +1,8 @@
 #include "wallpaper/WebpDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -19,34 +21,77 @@ namespace {
 // count towards it: libwebp reads the data from memory.
 constexpr uint64_t kMaxDecoderMemory = uint64_t{1} << 30;
 
-std::vector<uint8_t> ReadWhole(FileSystem& files, const std::string& path) {
-  std::unique_ptr<InputFile> file = files.OpenRead(path);
-  if (!file) throw EFOpenError(path);
-  const uint64_t size = file->Size();
-  if (size > kMaxDecoderMemory) throw EOutOfMemory();
-  std::vector<uint8_t> data(static_cast<size_t>(size));
-  data.resize(file->Read(data.data(), data.size()));  // a short read leaves a cut-off file
-  return data;
-}
-
-// What libwebp needs at most besides the file: the picture in 4 bytes a pixel,
-// and as much again for the lossless decoder's own copy; an animation keeps a
-// second canvas, the previous frame.
+// What a picture needs at most besides its file: the picture in 4 bytes a
+// pixel, and as much again for the lossless decoder's own copy; an animation
+// keeps a second canvas, the previous frame.
 uint64_t WorkingMemory(const WebPBitstreamFeatures& features) {
   const uint64_t pixels = static_cast<uint64_t>(features.width) * static_cast<uint64_t>(features.height);
   return pixels * (features.has_animation ? 12 : 8);
 }
 
-enum class Pass { Check, Decode };
+// The RIFF header, the first chunk's header and what libwebp reads of that
+// chunk to give the picture's size.
+constexpr size_t kHeadSize = 64;
 
-// The file's size, refused before anything is decoded when it would pass the
-// program's bounds (a 24-bit bitmap file past 4 GiB is implied by the 1 GiB).
-WebPBitstreamFeatures Features(const std::vector<uint8_t>& data) {
-  WebPBitstreamFeatures features;
-  if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK) throw EWebpError();
-  if (data.size() + WorkingMemory(features) > kMaxDecoderMemory) throw EOutOfMemory();
-  return features;
+uint32_t Get24(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16; }
+
+// The canvas of an extended file, from its VP8X chunk, for a still picture
+// whose own size lies behind side chunks (a colour profile, say).
+bool ExtendedCanvas(const std::vector<uint8_t>& head, WebPBitstreamFeatures& features) {
+  constexpr size_t kVp8xEnd = 30;
+  if (head.size() < kVp8xEnd || std::memcmp(head.data(), "RIFF", 4) != 0 ||
+      std::memcmp(head.data() + 8, "WEBPVP8X", 8) != 0) {
+    return false;
+  }
+  const uint8_t flags = head[20];
+  features.width = static_cast<int>(Get24(head.data() + 24) + 1);
+  features.height = static_cast<int>(Get24(head.data() + 27) + 1);
+  features.has_alpha = (flags & 0x10) != 0;
+  features.has_animation = (flags & 0x02) != 0;
+  return true;
 }
+
+// A WebP file whose header has been read: a file that is no WebP picture is
+// refused from its first bytes, and one past the program's bounds (a 24-bit
+// bitmap file past 4 GiB is implied by the 1 GiB) before the rest is read.
+class WebpFile {
+ public:
+  WebpFile(FileSystem& files, const std::string& path) : file(files.OpenRead(path)) {
+    if (!file) throw EFOpenError(path);
+    size = file->Size();
+    head.resize(static_cast<size_t>(std::min<uint64_t>(size, kHeadSize)));
+    head.resize(file->Read(head.data(), head.size()));
+    const VP8StatusCode status = WebPGetFeatures(head.data(), head.size(), &features);
+    const bool sizeFromCanvas = status == VP8_STATUS_NOT_ENOUGH_DATA && head.size() < size && ExtendedCanvas(head, features);
+    if (status != VP8_STATUS_OK && !sizeFromCanvas) throw EWebpError();
+    CheckBounds();
+  }
+
+  const WebPBitstreamFeatures& Features() const { return features; }
+
+  // The whole file, its header included; read once.
+  std::vector<uint8_t> ReadWhole() {
+    std::vector<uint8_t> data = std::move(head);
+    const size_t read = data.size();
+    data.resize(static_cast<size_t>(size));
+    data.resize(read + file->Read(data.data() + read, data.size() - read));  // a short read leaves a cut-off file
+    if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK) throw EWebpError();
+    CheckBounds();
+    return data;
+  }
+
+ private:
+  void CheckBounds() const {
+    if (size > kMaxDecoderMemory || size + WorkingMemory(features) > kMaxDecoderMemory) throw EOutOfMemory();
+  }
+
+  std::unique_ptr<InputFile> file;
+  uint64_t size = 0;
+  std::vector<uint8_t> head;
+  WebPBitstreamFeatures features{};
+};
+
+enum class Pass { Check, Decode };
 
 void Refuse(VP8StatusCode status) {
   if (status == VP8_STATUS_OUT_OF_MEMORY) throw EOutOfMemory();
@@ -134,8 +179,9 @@ struct Outcome {
 };
 
 Outcome Run(FileSystem& files, const std::string& path, Pass pass, Rgb24 background, RowSink* sink) {
-  const std::vector<uint8_t> data = ReadWhole(files, path);
-  const WebPBitstreamFeatures features = Features(data);
+  WebpFile webp(files, path);
+  const std::vector<uint8_t> data = webp.ReadWhole();
+  const WebPBitstreamFeatures& features = webp.Features();
   const bool completed = features.has_animation ? DecodeFirstFrame(data, pass, background, sink)
                                                 : DecodeStill(data, features, pass, background, sink);
   return {features, completed};
@@ -144,8 +190,8 @@ Outcome Run(FileSystem& files, const std::string& path, Pass pass, Rgb24 backgro
 }  // namespace
 
 PictureInfo ReadWebpHeader(FileSystem& files, const std::string& path) {
-  const WebPBitstreamFeatures features = Features(ReadWhole(files, path));
-  return {features.width, features.height, 1};
+  const WebpFile webp(files, path);
+  return {webp.Features().width, webp.Features().height, 1};
 }
 
 PictureInfo CheckWebp(FileSystem& files, const std::string& path) {

@@ -7,6 +7,7 @@
 #include "platform/win32/Win32Locale.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32RegistryStore.h"
+#include "platform/win32/Win32RunLock.h"
 #include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32SystemDecoders.h"
 #include "platform/win32/Win32WindowShell.h"
@@ -27,6 +28,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   quellar::Win32Locale locale;
   quellar::SeededRandom random;
   quellar::Win32WindowShell shell(instance);
-  quellar::Platform platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell};
+  quellar::Win32RunLock runLock;
+  quellar::Platform platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell, runLock};
   return quellar::RunProgram(platform);
 }

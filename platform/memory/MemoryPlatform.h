@@ -21,9 +21,10 @@ struct MemoryPlatform {
   MemoryLocale locale;
   ScriptedRandom random;
   MemoryWindowShell shell{journal};
+  MemoryRunLock runLock;
 
   Platform Services() {
-    return Platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell};
+    return Platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell, runLock};
   }
 };
 

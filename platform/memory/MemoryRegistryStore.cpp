@@ -16,16 +16,18 @@ class MemoryRegistryStore::OpenKey : public RegistryKey {
     return RegistryStatus::Ok;
   }
 
-  RegistryStatus QueryPath(const std::string& name, CodePagePath& path) override {
+  RegistryStatus QueryPath(const std::string& name, size_t room, CodePagePath& path) override {
     RegistryValue value;
     const RegistryStatus status = Query(name, value);
     if (status != RegistryStatus::Ok) return status;
     std::string text(value.data.begin(), value.data.end());
     text = text.substr(0, text.find('\0'));
     auto beyond = Find()->pathsBeyondCodePage.find(Folded(name));
+    // As the A functions count it: fewer than MAX_PATH characters.
+    const auto fits = [&](const std::string& form) { return form.size() + room < 260; };
     if (beyond == Find()->pathsBeyondCodePage.end()) {
-      path = CodePagePath{text, CodePagePath::Form::Usable};
-    } else if (!beyond->second.second.empty()) {
+      path = CodePagePath{text, fits(text) ? CodePagePath::Form::Usable : CodePagePath::Form::TooLong};
+    } else if (!beyond->second.second.empty() && fits(beyond->second.second)) {
       path = CodePagePath{beyond->second.second, CodePagePath::Form::Usable};
     } else {
       path = CodePagePath{text, beyond->second.first};

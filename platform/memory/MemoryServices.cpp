@@ -40,4 +40,19 @@ void MemoryWindowShell::RunMessageLoop(bool showMainWindow) {
   if (showMainWindow) journal.events.push_back("window shown");
 }
 
+void MemoryRunLock::Acquire(uint32_t milliseconds) {
+  waits.push_back(milliseconds);
+  if (heldByAHungRun) {
+    waited = true;
+    return;
+  }
+  if (earlierRun) {
+    waited = true;
+    std::function<void()> run = std::move(earlierRun);
+    earlierRun = nullptr;
+    run();
+  }
+  held = true;
+}
+
 }  // namespace quellar

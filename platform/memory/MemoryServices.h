@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/Locale.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "platform/RunLock.h"
 #include "platform/Screen.h"
 #include "platform/WindowShell.h"
 #include "platform/WindowsVersion.h"
@@ -114,6 +116,23 @@ class MemoryWindowShell : public WindowShell {
 
  private:
   Journal& journal;
+};
+
+// The lock of one session. By default no other run holds it.
+class MemoryRunLock : public RunLock {
+ public:
+  void Acquire(uint32_t milliseconds) override;
+  void Release() override { held = false; }
+
+  // Another run that holds the lock when this one asks for it: it runs to its
+  // end while this one waits, then lets this one go on.
+  std::function<void()> earlierRun;
+  // Another run that keeps the lock past any wait: this one goes on without it.
+  bool heldByAHungRun = false;
+
+  bool held = false;
+  std::vector<uint32_t> waits;  // the longest wait each Acquire allowed
+  bool waited = false;          // an Acquire found the lock held
 };
 
 }  // namespace quellar

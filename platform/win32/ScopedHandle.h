@@ -59,6 +59,13 @@ struct FileTraits {
   static void Close(Handle file) { ::CloseHandle(file); }
 };
 
+// Kernel objects such as mutexes: their Create functions give null on failure.
+struct KernelObjectTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle object) { ::CloseHandle(object); }
+};
+
 struct FontTraits {
   using Handle = HFONT;
   static Handle Invalid() { return nullptr; }
@@ -74,6 +81,7 @@ struct WindowTraits {
 using ScopedRegKey = ScopedHandle<RegKeyTraits>;
 using ScopedFindHandle = ScopedHandle<FindTraits>;
 using ScopedFile = ScopedHandle<FileTraits>;
+using ScopedKernelObject = ScopedHandle<KernelObjectTraits>;
 using ScopedFont = ScopedHandle<FontTraits>;
 using ScopedWindow = ScopedHandle<WindowTraits>;
 

@@ -14,8 +14,8 @@ std::string AnsiFrom(const std::wstring& wide, DWORD flags) {
 }
 
 // The A functions take paths of fewer than MAX_PATH characters.
-std::optional<std::string> OpenableAnsiFrom(const std::wstring& path) {
-  if (path.empty() || path.size() >= MAX_PATH) return std::nullopt;
+std::optional<std::string> OpenableAnsiFrom(const std::wstring& path, size_t room) {
+  if (path.empty() || path.size() + room >= MAX_PATH) return std::nullopt;
   return ExactAnsiFrom(path);
 }
 
@@ -64,7 +64,7 @@ std::string LossyAnsiFrom(const std::wstring& wide) { return AnsiFrom(wide, 0); 
 // The A functions would turn a name the code page cannot hold into one with "?"
 // in place of the lost characters, which opens nothing, and refuse a path of
 // MAX_PATH characters or more.
-CodePagePath CodePageFormOfPath(const std::wstring& asGiven) {
+CodePagePath CodePageFormOfPath(const std::wstring& asGiven, size_t room) {
   // A program started by a "\\?\" path has it so in its module name; the A
   // functions take the path without it.
   std::wstring path = asGiven;
@@ -74,8 +74,10 @@ CodePagePath CodePageFormOfPath(const std::wstring& asGiven) {
     path = path.substr(4);
   }
   if (path.empty()) return CodePagePath{};
-  if (std::optional<std::string> text = OpenableAnsiFrom(path)) return CodePagePath{*text, CodePagePath::Form::Usable};
-  if (std::optional<std::string> text = OpenableAnsiFrom(ShortPathOf(path))) {
+  if (std::optional<std::string> text = OpenableAnsiFrom(path, room)) {
+    return CodePagePath{*text, CodePagePath::Form::Usable};
+  }
+  if (std::optional<std::string> text = OpenableAnsiFrom(ShortPathOf(path), room)) {
     return CodePagePath{*text, CodePagePath::Form::Usable};
   }
   const bool held = ExactAnsiFrom(path).has_value();

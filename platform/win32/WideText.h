@@ -19,9 +19,9 @@ std::string LossyAnsiFrom(const std::wstring& wide);
 
 // A full path (of a file or folder that exists) as the A functions can open it:
 // itself, without any "\\?\" prefix, when the code page holds it and it is
-// shorter than MAX_PATH, else its short form when that is. An empty path is
-// Usable and stays empty.
-CodePagePath CodePageFormOfPath(const std::wstring& path);
+// shorter than MAX_PATH by `room` characters (for a name put after it), else its
+// short form when that is. An empty path is Usable and stays empty.
+CodePagePath CodePageFormOfPath(const std::wstring& path, size_t room = 0);
 
 // Calls `get(buffer, size)`, which returns the length it wrote or, when cut
 // short, one that fills the buffer or more: grows the buffer and asks again.

@@ -31,7 +31,7 @@ class Win32RegistryKey final : public RegistryKey {
   }
 
   // In UTF-16, which holds any text the value may have.
-  RegistryStatus QueryPath(const std::string& name, CodePagePath& path) override {
+  RegistryStatus QueryPath(const std::string& name, size_t room, CodePagePath& path) override {
     const std::wstring wideName = WideFrom(name);
     DWORD type = REG_NONE;
     DWORD size = 0;
@@ -44,7 +44,7 @@ class Win32RegistryKey final : public RegistryKey {
         return RegistryStatus::Failed;
     }
     text.resize(text.find(L'\0'));
-    path = CodePageFormOfPath(text);
+    path = CodePageFormOfPath(text, room);
     return RegistryStatus::Ok;
   }
 

@@ -234,10 +234,10 @@ TEST_F(Win32Paths, ARegistryValueNamingAFolderOutsideTheCodePageIsReadInItsShort
   ASSERT_EQ(opened->Query("Local AppData", lossy), RegistryStatus::Ok);
   EXPECT_NE(std::string(lossy.data.begin(), lossy.data.end()).find('?'), std::string::npos);
   CodePagePath form;
-  ASSERT_EQ(opened->QueryPath("Local AppData", form), RegistryStatus::Ok);
+  ASSERT_EQ(opened->QueryPath("Local AppData", 0, form), RegistryStatus::Ok);
   EXPECT_EQ(form.form, Form::Usable);
   EXPECT_TRUE(OpensByA(form.path)) << form.path;
-  EXPECT_EQ(opened->QueryPath("Missing", form), RegistryStatus::NotFound);
+  EXPECT_EQ(opened->QueryPath("Missing", 0, form), RegistryStatus::NotFound);
 
   opened.reset();
   owned.Reset();

@@ -62,16 +62,18 @@ class RefusedMachineWideKey(QuellarCase):
 
         run = self.run_quellar(exe, phase='install')
 
-        self.assertEqual(run.windows, [MessageBox('安装成功!')])
-        self.assertEqual(run.exit_code, 0)
-        # Refused for access, the write fell back to the user's own entry; the delete of the old
-        # entry was refused too, and that is no error: it stays.
+        # The machine-wide entry is in charge: a user's own entry beside it would start a second
+        # program at logon, so the refused write is shown rather than worked around.
+        self.assertEqual(run.windows, [
+            MessageBox("Failed to set data for 'Quellar'", 'error'),
+            MainWindow((206, 178), ('a.jpg',)),
+        ])
         self.assertRegistry({
-            (HKCU, RUN, 'Quellar'): Value.sz(quoted(exe)),
+            (HKCU, RUN, 'Quellar'): MISSING,
             (HKLM, RUN, 'Quellar'): old_entry,
         })
 
-        # Without pictures: the user's own entry goes first, then the refused delete is shown.
+        # Without pictures: nothing of the user's own to remove, and the refused delete is shown.
         os.remove(os.path.join(os.path.dirname(wine.unix_path(exe)), 'a.jpg'))
         run = self.run_quellar(exe, phase='uninstall')
         self.assertEqual(run.windows, [
@@ -82,6 +84,23 @@ class RefusedMachineWideKey(QuellarCase):
             (HKCU, RUN, 'Quellar'): MISSING,
             (HKLM, RUN, 'Quellar'): old_entry,
         })
+
+    def test_an_administrators_install_takes_over_at_the_users_next_logon_run(self):
+        mine = self.make_folder('copy-mine', ['a.jpg'])
+        everyones = self.make_folder('copy-everyone', ['b.jpg'])
+        self.refuse_machine_wide_writes()
+        run = self.run_quellar(mine, phase='standard user installs their own copy')
+        self.assertEqual(run.windows, [MessageBox('安装成功!')])
+        # Later an administrator installs another copy for everyone; its run cleans only the
+        # administrator's own per-user key.
+        wine.Changes().delete_key(HKLM, RUN).make_key(HKLM, RUN).set(
+            HKLM, RUN, 'Quellar', Value.sz(quoted(everyones))).deny_write(HKLM, RUN).apply()
+
+        command_line = wine.reg_get(HKLM, RUN, 'Quellar').data.rstrip(b'\0')
+        run = self.run_command_line(command_line, phase="the user's logon run of the machine-wide entry")
+
+        self.assertEqual((run.exit_code, run.windows), (0, []))
+        self.assertRegistry({(HKLM, RUN, 'Quellar'): Value.sz(quoted(everyones)), (HKCU, RUN, 'Quellar'): MISSING})
 
     def test_an_elevated_start_of_another_copy_removes_the_per_user_entry(self):
         first = self.make_folder('copy-a', ['a.jpg'])

@@ -75,7 +75,8 @@ TEST_F(BitmapFiles, Saves24BitPicturesInTheBitmapLayout) {
 }
 
 TEST_F(BitmapFiles, CarriesTheSamePixelRowsAsDjpeg) {
-  if (std::system("command -v djpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "djpeg is not installed";
+  // scripts/setup installs djpeg: without it this comparison must fail, not pass unseen.
+  ASSERT_EQ(std::system("command -v djpeg >/dev/null 2>&1"), 0) << "djpeg is not installed";
   const JpegPicture picture{123, 45};
   const Bytes jpeg = EncodeJpeg(picture);
   const std::string jpegPath = ::testing::TempDir() + "quellar-djpeg.jpg";

@@ -69,6 +69,45 @@ TEST_F(HostileInput, AProgressiveJpegClaiming65500SquarePixelsIsRefusedByTheDeco
   EXPECT_TRUE(machine.shell.windowShown);
 }
 
+// The bounds of the conversion come from the header, so a same-day run, which
+// only checks, refuses what a new choice's conversion would refuse, alike.
+TEST_F(HostileInput, AJpegPastTheConversionsBoundsIsRefusedAlikeOnSameDayAndNewChoiceRuns) {
+  const std::string kNoBackingStore = "JPEG error #" + std::to_string(JERR_NO_BACKING_STORE) + ".";
+  const struct {
+    const char* name;
+    uint16_t width, height;
+    int screenBits;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {"a 24-bit bitmap past 4 GiB", 40000, 36000, 32, "Out of memory."},
+      {"a palette screen's whole picture past the decoder's memory", 20000, 20000, 8, kNoBackingStore},
+      {"the same picture on a true-colour screen", 20000, 20000, 32, ""},
+  };
+  for (const auto& c : cases) {
+    for (const bool newDay : {false, true}) {
+      if (c.error.empty() && newDay) continue;  // a conversion of 1.2 GB proves nothing more
+      SCOPED_TRACE(std::string(c.name) + (newDay ? ", new choice" : ", same day"));
+      MemoryPlatform m;
+      SetUpMachine(m, Kind::N, kFolder + "Quellar.exe");
+      Register(m, Kind::N);
+      m.screen.bitsPerPixel = c.screenBits;
+      m.files.AddFile(kConvertedPicture, {'o', 'l', 'd'});
+      m.files.AddFile(kFolder + "huge.jpg", JpegClaiming(c.width, c.height));
+      RecordChoice(m, kFolder + "huge.jpg", newDay ? "2026-12-15" : m.clock.today);
+
+      StartProgram(m);
+
+      if (c.error.empty()) {
+        EXPECT_TRUE(m.shell.messages.empty());
+        continue;
+      }
+      ExpectErrorBoxThenMainWindow(m, c.error);
+      EXPECT_EQ(m.files.Get(kConvertedPicture)->bytes, (Bytes{'o', 'l', 'd'}));
+      EXPECT_EQ(m.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
+    }
+  }
+}
+
 TEST_F(HostileInput, AJpegThatFitsIsWrittenEvenWhenItsDataRunsOut) {
   machine.files.AddFile(kFolder + "tall.jpg", JpegClaiming(64, 20000));
   StartProgram(machine);

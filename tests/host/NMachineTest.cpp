@@ -2,6 +2,8 @@
 // and the installation message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PictureFixtures.h"
 #include "PngFixtures.h"
 #include "TestMachine.h"
@@ -63,6 +65,55 @@ TEST_F(NMachine, SameDayRunsReuseTheConvertedFileAndShowNothing) {
   EXPECT_EQ(machine.journal.events, std::vector<std::string>{"wallpaper " + kConvertedPicture});
 }
 
+// Two programs started at one logon on a new day (a machine-wide and a per-user
+// entry, say): the later waits for the earlier, then reads the record it left.
+TEST_F(NMachine, TwoRunsAtOneLogonConvertOnceAndTheLaterKeepsTheDaysPicture) {
+  Register(machine, Kind::N);
+  RecordChoice(machine, kFolder + "sea.jpg", "2026-12-15");
+  machine.files.AddFile(kFolder + "sea.jpg", EncodeJpeg({64, 48}));
+  machine.files.AddFile(kFolder + "sky.jpg", EncodeJpeg({48, 64}));
+  machine.random.picks = {1, 1};
+  machine.runLock.earlierRun = [&] {
+    Run();
+    EXPECT_EQ(Converted().size(), 54u + 48 * 3 * 64);
+    machine.files.Lookup(kConvertedPicture)->bytes = {'k', 'e', 'p', 't'};
+  };
+
+  Run();
+
+  EXPECT_TRUE(machine.runLock.waited);
+  EXPECT_EQ(machine.runLock.waits, (std::vector<uint32_t>{60000, 60000}));
+  EXPECT_FALSE(machine.runLock.held);
+  EXPECT_EQ(machine.random.seeds.size(), 1u);  // one choice between them
+  EXPECT_EQ(Converted(), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+  EXPECT_EQ(machine.registry.String(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue), kFolder + "sky.jpg");
+  EXPECT_EQ(machine.desktop.wallpapers, (std::vector<std::string>{kConvertedPicture, kConvertedPicture}));
+  EXPECT_EQ(Style(), "0");
+  EXPECT_TRUE(machine.shell.messages.empty());
+}
+
+TEST_F(NMachine, ARunGoesOnAfterAMinuteOfWaitingAndLetsTheNextGoOnAfterAnError) {
+  Register(machine, Kind::N);
+  machine.files.AddFile(kFolder + "sea.jpg", EncodeJpeg({64, 48}));
+  machine.runLock.heldByAHungRun = true;
+  Run();
+  EXPECT_EQ(machine.runLock.waits, std::vector<uint32_t>{60000});
+  EXPECT_EQ(Converted().size(), 54u + 64 * 3 * 48);
+  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+
+  machine.runLock.heldByAHungRun = false;
+  machine.files.AddFile(kFolder + "sea.jpg", Bytes{'n', 'o', 't'});
+  machine.registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastDateValue, "2026-12-15");
+  Run();
+  EXPECT_TRUE(machine.shell.windowShown);
+  EXPECT_FALSE(machine.runLock.held);
+}
+
+Bytes Changed(Bytes bytes, size_t at) {
+  bytes.at(at) ^= 0x01;
+  return bytes;
+}
+
 // Half-transparent orange over a dark blue desktop.
 PngPicture HalfClearPng(int width, int height) {
   PngPicture picture{.width = width, .height = height, .colour = kRgba};
@@ -103,6 +154,42 @@ TEST_F(NMachine, ASameDayRunWithABrokenPngEndsWithItsErrorAndKeepsThePicture) {
   EXPECT_EQ(machine.shell.messages.size(), 1u);
   EXPECT_EQ(Converted(), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
   EXPECT_EQ(machine.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
+}
+
+// A new choice checks only what its conversion could not refuse before it
+// writes: a PNG claiming rows its data lacks would first make a huge file.
+TEST_F(NMachine, ANewChoiceOfABrokenPngEndsWithItsErrorKeepsThePictureAndLeavesNoFile) {
+  const Bytes good = EncodePng(HalfClearPng(64, 48));
+  const PngPicture fourRows = {.width = 4, .height = 4, .colour = kRgb, .samples = std::vector<unsigned>(48, 7)};
+  const struct {
+    const char* name;
+    Bytes png;
+    bool converting;  // the check before the conversion lets it through
+  } cases[] = {
+      {"more rows claimed than the data holds",
+       Joined({PngHeader(4, 100000, 8, kRgb), PngChunk("IDAT", PngData(fourRows)), PngChunk("IEND", {})}), false},
+      {"cut short in the pixel data", Truncated(good, FindChunk(good, "IDAT") + 40), false},
+      {"bad CRC in the pixel data", Changed(good, FindChunk(good, "IEND") - 1), true},
+      {"no end marker", Truncated(good, FindChunk(good, "IEND")), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryPlatform fresh;
+    SetUpMachine(fresh, Kind::N, kFolder + "Quellar.exe");
+    Register(fresh, Kind::N);
+    fresh.files.AddFile(kConvertedPicture, {'o', 'l', 'd'});
+    fresh.files.AddFile(kFolder + "sea.png", c.png);
+
+    StartProgram(fresh);
+
+    ExpectErrorBoxThenMainWindow(fresh, "PNG image is not valid.");
+    EXPECT_EQ(fresh.files.Get(kConvertedPicture)->bytes, (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(fresh.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
+    const bool created = std::count(fresh.files.operations.begin(), fresh.files.operations.end(),
+                                    "create " + kConvertedPicture + ".tmp") > 0;
+    EXPECT_EQ(created, c.converting);
+    EXPECT_FALSE(fresh.registry.Value(kHkcu, layout::kGeneralKey, layout::kLastDateValue).has_value());
+  }
 }
 
 TEST_F(NMachine, PaletteScreensGetThe8BitFileAndAnUnknownDepthCountsAsTrueColour) {

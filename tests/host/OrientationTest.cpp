@@ -2,6 +2,8 @@
 // decoded picture by it on its way into the bitmap file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 
@@ -114,6 +116,83 @@ TEST(OrientedSink, TurnsAndMirrorsAsTheExifStandardDefines) {
       for (size_t rowsInBand : {2, 3, 100}) {
         EXPECT_EQ(Turned(orientation, bits, rowsInBand * bits / 8 * 3 / 2), want)
             << "orientation " << orientation << ", " << bits << " bits, band " << rowsInBand;
+      }
+    }
+  }
+}
+
+// Pixels of a shown picture, each place written once.
+class ShownPixels : public RunSink {
+ public:
+  bool Begin(int newWidth, int newHeight, int bits, const std::vector<PaletteEntry>&) override {
+    width = newWidth, height = newHeight, pixelBytes = bits / 8;
+    pixels.assign(static_cast<size_t>(width) * height * pixelBytes, 0);
+    written.assign(static_cast<size_t>(width) * height, false);
+    return true;
+  }
+  bool Row(int y, const uint8_t* row) override { return Run(y, 0, row, width); }
+  bool Run(int y, int x, const uint8_t* run, int count) override {
+    for (int i = 0; i < count; ++i) {
+      const size_t place = static_cast<size_t>(y) * width + x + i;
+      EXPECT_FALSE(written.at(place)) << "written twice";
+      written[place] = true;
+      std::copy_n(run + static_cast<size_t>(i) * pixelBytes, pixelBytes, pixels.begin() + place * pixelBytes);
+    }
+    return true;
+  }
+  int width = 0, height = 0, pixelBytes = 0;
+  Bytes pixels;
+  std::vector<bool> written;
+};
+
+// The stored place (x, y) of the pixel shown at (sx, sy), as the Exif standard
+// defines each orientation, for a picture stored `width` x `height`.
+std::pair<int, int> StoredPlace(int orientation, int sx, int sy, int width, int height) {
+  switch (orientation) {
+    case 2: return {width - 1 - sx, sy};
+    case 3: return {width - 1 - sx, height - 1 - sy};
+    case 4: return {sx, height - 1 - sy};
+    case 5: return {sy, sx};
+    case 6: return {sy, height - 1 - sx};
+    case 7: return {width - 1 - sy, height - 1 - sx};
+    default: return {width - 1 - sy, sx};
+  }
+}
+
+// Wider than the columns gathered at once, in bands of 3 stored rows of which
+// the last holds 2.
+TEST(OrientedSink, SeveralBandsAndAPartialLastBandPutEveryPixelInItsPlace) {
+  const int width = 37, height = 11;
+  for (int orientation = 2; orientation <= 8; ++orientation) {
+    for (int bits : {8, 24}) {
+      SCOPED_TRACE("orientation " + std::to_string(orientation) + ", " + std::to_string(bits) + " bits");
+      const int pixelBytes = bits / 8;
+      // Each pixel's bytes name its stored place: x, y (24 bits), or x + 37y (8 bits, 407 mod 256).
+      auto storedPixel = [&](int x, int y) {
+        return pixelBytes == 1 ? Bytes{uint8_t(x + width * y)} : Bytes{uint8_t(x), uint8_t(y), uint8_t(orientation)};
+      };
+      ShownPixels shown;
+      OrientedSink sink(orientation, shown, static_cast<size_t>(width) * pixelBytes * 3);
+      ASSERT_TRUE(sink.Begin(width, height, bits, {}));
+      for (int y = 0; y < height; ++y) {
+        Bytes row;
+        for (int x = 0; x < width; ++x) {
+          const Bytes pixel = storedPixel(x, y);
+          row.insert(row.end(), pixel.begin(), pixel.end());
+        }
+        ASSERT_TRUE(sink.Row(y, row.data()));
+      }
+      const bool sideways = SwapsSides(orientation);
+      ASSERT_EQ(shown.width, sideways ? height : width);
+      ASSERT_EQ(shown.height, sideways ? width : height);
+      EXPECT_EQ(std::count(shown.written.begin(), shown.written.end(), false), 0) << "places missed";
+      for (int sy = 0; sy < shown.height; ++sy) {
+        for (int sx = 0; sx < shown.width; ++sx) {
+          const auto [x, y] = StoredPlace(orientation, sx, sy, width, height);
+          const size_t at = (static_cast<size_t>(sy) * shown.width + sx) * pixelBytes;
+          ASSERT_EQ(Bytes(shown.pixels.begin() + at, shown.pixels.begin() + at + pixelBytes), storedPixel(x, y))
+              << "shown at " << sx << "," << sy;
+        }
       }
     }
   }

@@ -58,12 +58,6 @@ Bytes Palette(std::initializer_list<Colour> colours) {
   return bytes;
 }
 
-Bytes Joined(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 struct PixelCase {
   const char* name;
   PngPicture picture;
@@ -144,25 +138,32 @@ TEST_F(PngDecoding, EveryColourTypeAndDepthGivesItsExactColours) {
   }
 }
 
-// A 9 x 7 picture leaves some Adam7 passes short or empty.
+// Adam7 passes come short or empty in these shapes; in a picture one row high
+// or one column wide the last pass with pixels is not the seventh.
 TEST_F(PngDecoding, InterlacedPicturesGiveEveryPixelInItsPlace) {
-  const int width = 9, height = 7;
-  PngPicture colour{.width = width, .height = height, .colour = kRgb, .interlaced = true};
-  PngPicture bits{.width = width, .height = height, .depth = 1, .interlaced = true};
-  std::vector<Colour> colourWanted, bitsWanted;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      colour.samples.insert(colour.samples.end(), {unsigned(x * 20), unsigned(y * 30), unsigned(x + y)});
-      colourWanted.push_back({x * 20, y * 30, x + y});
-      const unsigned bit = (x * 3 + y) % 5 < 2;
-      bits.samples.push_back(bit);
-      bitsWanted.push_back({int(bit * 255), int(bit * 255), int(bit * 255)});
+  const struct {
+    int width, height;
+  } shapes[] = {{9, 7}, {1, 1}, {64, 1}, {1, 64}, {3, 3}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    PngPicture colour{.width = shape.width, .height = shape.height, .colour = kRgb, .interlaced = true};
+    PngPicture bits{.width = shape.width, .height = shape.height, .depth = 1, .interlaced = true};
+    std::vector<Colour> colourWanted, bitsWanted;
+    for (int y = 0; y < shape.height; ++y) {
+      for (int x = 0; x < shape.width; ++x) {
+        colour.samples.insert(colour.samples.end(), {unsigned(x * 4), unsigned(y * 3), unsigned(x + y + 1)});
+        colourWanted.push_back({x * 4, y * 3, x + y + 1});
+        const unsigned bit = (x * 3 + y) % 5 < 2;
+        bits.samples.push_back(bit);
+        bitsWanted.push_back({int(bit * 255), int(bit * 255), int(bit * 255)});
+      }
     }
+    Put(EncodePng(colour));
+    EXPECT_EQ(CheckError(), "(nothing raised)");
+    EXPECT_EQ(Decode(), colourWanted);
+    Put(EncodePng(bits));
+    EXPECT_EQ(Decode(), bitsWanted);
   }
-  Put(EncodePng(colour));
-  EXPECT_EQ(Decode(), colourWanted);
-  Put(EncodePng(bits));
-  EXPECT_EQ(Decode(), bitsWanted);
 }
 
 const PngPicture kFourRows = {.width = 4, .height = 4, .colour = kRgb, .samples = std::vector<unsigned>(48, 7)};
@@ -170,6 +171,46 @@ const PngPicture kFourRows = {.width = 4, .height = 4, .colour = kRgb, .samples 
 Bytes Changed(Bytes bytes, size_t at) {
   bytes.at(at) ^= 0x01;
   return bytes;
+}
+
+// Past libspng's own limits on the number (1000) and size of the side chunks
+// it keeps; none of them changes a pixel.
+TEST_F(PngDecoding, MuchMetadataIsSkipped) {
+  PngPicture picture{.width = 2, .height = 1, .colour = kRgb, .samples = {10, 20, 30, 40, 50, 60}};
+  const Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
+  for (int i = 0; i < 1500; ++i) picture.extraChunks.push_back({"tEXt", text});
+  picture.extraChunks.push_back({"eXIf", Bytes{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0}});
+  picture.extraChunks.push_back({"prVt", Bytes(70u << 20, 0)});  // a private chunk past the 64 MiB cache
+  Put(EncodePng(picture));
+  EXPECT_EQ(CheckError(), "(nothing raised)");
+  EXPECT_EQ(ErrorOf([&] { CheckPngBeforeConversion(files, kPath); }), "(nothing raised)");
+  EXPECT_EQ(Decode(), (std::vector<Colour>{{10, 20, 30}, {40, 50, 60}}));
+}
+
+// Before a conversion only the header and the amount of pixel data are read:
+// damage the inflating cannot see is left to the conversion.
+TEST_F(PngDecoding, TheCheckBeforeAConversionRefusesAHeaderClaimingRowsTheDataLacks) {
+  const Bytes good = EncodePng(kFourRows);
+  const struct {
+    const char* name;
+    Bytes png;
+    std::string error;
+  } cases[] = {
+      {"whole", good, "(nothing raised)"},
+      {"bad CRC in the pixel data", Changed(good, FindChunk(good, "IEND") - 1), "(nothing raised)"},
+      {"no end marker", Truncated(good, FindChunk(good, "IEND")), "(nothing raised)"},
+      {"more rows claimed than the data holds",
+       Joined({PngHeader(4, 5, 8, kRgb), PngChunk("IDAT", PngData(kFourRows)), PngChunk("IEND", {})}), kNotValid},
+      {"more interlaced rows claimed",
+       Joined({PngHeader(4, 5, 8, kRgb, true), PngChunk("IDAT", PngData(kFourRows)), PngChunk("IEND", {})}), kNotValid},
+      {"cut short in the pixel data", Truncated(good, FindChunk(good, "IDAT") + 12), kNotValid},
+      {"a bitmap past 4 GiB", PngHeader(40000, 40000, 8, kRgb), kOutOfMemory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(c.png);
+    EXPECT_EQ(ErrorOf([&] { CheckPngBeforeConversion(files, kPath); }), c.error);
+  }
 }
 
 TEST_F(PngDecoding, TheCheckRefusesWhatTheDecodeRefuses) {

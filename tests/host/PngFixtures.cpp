@@ -130,4 +130,10 @@ size_t FindChunk(const Bytes& png, const std::string& type) {
   throw std::logic_error("no " + type + " chunk");
 }
 
+Bytes Joined(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 }  // namespace quellar

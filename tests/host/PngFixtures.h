@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ Bytes Deflate(const Bytes& bytes);
 Bytes PngChunk(const std::string& type, const Bytes& data);
 // The 8-byte signature and an IHDR chunk.
 Bytes PngHeader(uint32_t width, uint32_t height, int depth, PngColour colour, bool interlaced = false);
+// The parts one after another, as a file of chunks.
+Bytes Joined(std::initializer_list<Bytes> parts);
 // The position of the first chunk of `type` (its length field) in a PNG file.
 size_t FindChunk(const Bytes& png, const std::string& type);
 

@@ -67,8 +67,8 @@ struct Scenario {
   Entry entry = Entry::None;
   bool deferredEntry = false;  // "QuellarTemp" waiting
   const char* argument = "";
-  std::vector<std::string> messages;
-  std::optional<std::string> entryAfter;
+  std::vector<std::string> messages = {};
+  std::optional<std::string> entryAfter = {};
   const char* lastDateAfter = kErased;  // kErased, kKept or kChosenToday
   bool shellValuesErased = false;       // BackupWallpaper and WallpaperFileTime
   bool wallpaperEmptied = true;
@@ -191,10 +191,10 @@ struct AutostartCase {
   const char* name;
   KeyState machineKey = KeyState::Writable;  // HKEY_LOCAL_MACHINE's Run
   KeyState userKey = KeyState::Writable;     // HKEY_CURRENT_USER's Run
-  std::optional<std::string> machineEntry, userEntry;
+  std::optional<std::string> machineEntry = {}, userEntry = {};
   bool pictures = true;
-  std::optional<std::string> machineEntryAfter, userEntryAfter;
-  std::vector<std::string> messages;
+  std::optional<std::string> machineEntryAfter = {}, userEntryAfter = {};
+  std::vector<std::string> messages = {};
   bool windowShown = false;
 };
 
@@ -215,16 +215,16 @@ const AutostartCase kAutostartCases[] = {
      .messages = {kFailedToSet}, .windowShown = true},
     {.name = "stale machine-wide entry rewritten", .machineEntry = kStale, .machineEntryAfter = kQuotedExe,
      .messages = {texts::kInstalled}},
-    // One logon run per user: after writing its entry, a run removes another
-    // command's entry from the other place where that is allowed.
-    {.name = "old unquoted machine-wide entry a standard user may not remove", .machineKey = KeyState::ReadOnly,
-     .machineEntry = kExe, .machineEntryAfter = kExe, .userEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
+    // One logon run per user: while the machine-wide entry is there, the user's
+    // own goes, so a user cannot install beside an administrator's install.
+    {.name = "old unquoted machine-wide entry a standard user may not replace", .machineKey = KeyState::ReadOnly,
+     .machineEntry = kExe, .machineEntryAfter = kExe, .messages = {kFailedToSet}, .windowShown = true},
     {.name = "elevated start of this copy after a per-user install from another folder", .userEntry = kStale,
      .machineEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
     {.name = "elevated start over an old unquoted per-user entry", .userEntry = kExe, .machineEntryAfter = kQuotedExe,
      .messages = {texts::kInstalled}},
     {.name = "standard user over another copy's machine-wide entry", .machineKey = KeyState::ReadOnly,
-     .machineEntry = kStale, .machineEntryAfter = kStale, .userEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
+     .machineEntry = kStale, .machineEntryAfter = kStale, .messages = {kFailedToSet}, .windowShown = true},
     {.name = "per-user install from another folder, then one from here", .machineKey = KeyState::Missing,
      .userEntry = kStale, .userEntryAfter = kQuotedExe, .messages = {texts::kInstalled}},
     {.name = "another copy's per-user entry a read-only user key keeps", .userKey = KeyState::ReadOnly,
@@ -237,8 +237,16 @@ const AutostartCase kAutostartCases[] = {
     {.name = "elevated start after a per-user install", .userEntry = kQuotedExe, .userEntryAfter = kQuotedExe},
     {.name = "per-user install, neither key writable", .machineKey = KeyState::ReadOnly, .userKey = KeyState::ReadOnly,
      .userEntry = kQuotedExe, .userEntryAfter = kQuotedExe},
-    {.name = "both entries", .machineEntry = kQuotedExe, .userEntry = kQuotedExe, .machineEntryAfter = kQuotedExe,
-     .userEntryAfter = kQuotedExe},
+    {.name = "both entries", .machineEntry = kQuotedExe, .userEntry = kQuotedExe, .machineEntryAfter = kQuotedExe},
+    // An administrator's install takes over at the user's next run of either copy.
+    {.name = "logon run of a per-user install after an administrator's install of another copy",
+     .machineKey = KeyState::ReadOnly, .machineEntry = kStale, .userEntry = kQuotedExe, .machineEntryAfter = kStale},
+    {.name = "logon run of a machine-wide install beside another copy's per-user entry",
+     .machineKey = KeyState::ReadOnly, .machineEntry = kQuotedExe, .userEntry = kStale,
+     .machineEntryAfter = kQuotedExe},
+    {.name = "a per-user entry a read-only user key keeps beside a machine-wide install",
+     .machineKey = KeyState::ReadOnly, .userKey = KeyState::ReadOnly, .machineEntry = kQuotedExe, .userEntry = kStale,
+     .machineEntryAfter = kQuotedExe, .userEntryAfter = kStale},
     // Starts from a folder without pictures.
     {.name = "uninstall machine-wide", .machineEntry = kQuotedExe, .pictures = false,
      .messages = {texts::kUninstalled}},

@@ -335,9 +335,10 @@ TEST(UnicodeNames, TheConvertedPicturesFolderGoesByItsShortPathOrStopsTheRunBefo
        .why = Form::OutsideCodePage, .picture = "sea.jpg", .messages = {kOutsideCodePageLocal}},
       {.name = "N, a long path and no short one", .kind = Kind::N, .profile = "C:\\Users\\" + std::string(240, 'l'),
        .lossyLocal = kLongLocal, .why = Form::TooLong, .picture = "sea.jpg", .messages = {kTooLongLocal}},
-      // Every run that chooses a picture needs it: it is taken before the first change.
+      // A folder of bitmaps alone converts nothing and does not need it.
       {.name = "N, no short path, a bitmap", .kind = Kind::N, .profile = kUtf8Profile, .lossyLocal = kLossyLocal,
-       .why = Form::OutsideCodePage, .picture = "sea.bmp", .messages = {kOutsideCodePageLocal}},
+       .why = Form::OutsideCodePage, .picture = "sea.bmp", .messages = {},
+       .wallpapers = {kFolder + "sea.bmp"}},
       // An uninstall and V machines do not use it.
       {.name = "N, no short path, uninstall", .kind = Kind::N, .profile = kUtf8Profile, .lossyLocal = kLossyLocal,
        .why = Form::OutsideCodePage, .messages = {texts::kUninstalled}},
@@ -378,6 +379,39 @@ TEST(UnicodeNames, TheConvertedPicturesFolderGoesByItsShortPathOrStopsTheRunBefo
       EXPECT_EQ(m.registry.mutations, std::vector<std::string>{});
       EXPECT_EQ(m.files.operations, std::vector<std::string>{});
     }
+  }
+}
+
+// The save first writes "\Microsoft\Wallpaper1.bmp.tmp", 29 characters more
+// than the folder, and the code page's calls take fewer than 260.
+TEST(UnicodeNames, AProfileFolderTooLongForTheTemporaryFileStopsTheRunBeforeAnyChange) {
+  const struct {
+    size_t length;  // of the "Local AppData" path
+    bool fits;
+  } cases[] = {{230, true}, {231, false}, {259, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string prefix = "C:\\Users\\";
+    const std::string suffix = "\\AppData\\Local";
+    const std::string local = prefix + std::string(c.length - prefix.size() - suffix.size(), 'p') + suffix;
+    MemoryPlatform m;
+    SetUpMachine(m, Kind::N, kExe);
+    Register(m, Kind::N);
+    m.registry.SetString(kHkcu, layout::kShellFoldersKey, layout::kLocalAppDataValue, local);
+    m.files.AddFolder(local + "\\Microsoft");
+    m.files.AddFile(kFolder + "sea.jpg", EncodeJpeg({40, 30}));
+    const std::string registryBefore = m.registry.Dump();
+
+    StartProgram(m);
+
+    if (c.fits) {
+      EXPECT_EQ(MessageTexts(m), std::vector<std::string>{});
+      EXPECT_EQ(m.desktop.wallpapers, std::vector<std::string>{local + "\\Microsoft\\Wallpaper1.bmp"});
+      continue;
+    }
+    ExpectErrorBoxThenMainWindow(m, "Cannot use folder " + local + "\\ because its path is too long.");
+    EXPECT_EQ(m.registry.Dump(), registryBefore);
+    EXPECT_EQ(m.files.operations, std::vector<std::string>{});
   }
 }
 

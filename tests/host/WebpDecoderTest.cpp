@@ -161,6 +161,64 @@ TEST_F(WebpDecoding, APictureBeyondTheMemoryBoundIsRefusedByTheCheckBeforeDecodi
   }
 }
 
+Bytes Le32(uint32_t value) { return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)}; }
+
+// An extended file whose colour profile lies between the VP8X chunk and the
+// picture's own: its size comes from the canvas until the whole file is read.
+Bytes WithColourProfile(const Bytes& simple, int width, int height) {
+  Bytes body = {'W', 'E', 'B', 'P', 'V', 'P', '8', 'X', 10, 0, 0, 0, 0x20, 0, 0, 0};
+  for (int side : {width - 1, height - 1}) body.insert(body.end(), {uint8_t(side), uint8_t(side >> 8), uint8_t(side >> 16)});
+  const Bytes profile(1000, 7);
+  body.insert(body.end(), {'I', 'C', 'C', 'P'});
+  const Bytes size = Le32(uint32_t(profile.size()));
+  body.insert(body.end(), size.begin(), size.end());
+  body.insert(body.end(), profile.begin(), profile.end());
+  body.insert(body.end(), simple.begin() + 12, simple.end());
+  Bytes file = {'R', 'I', 'F', 'F'};
+  const Bytes riffSize = Le32(uint32_t(body.size()));
+  file.insert(file.end(), riffSize.begin(), riffSize.end());
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
+TEST_F(WebpDecoding, TheHeaderGivesTheSizeOrRefusesTheFileFromItsFirstBytes) {
+  const Bytes lossy = EncodeWebp(64, 48, Rgba(64 * 48 * 4, 90), WebpKind::Lossy, false);
+  Bytes junk(8 << 20, 'x');
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::string error;  // empty: the header gives 64 x 48
+  } cases[] = {
+      {"lossy", lossy, ""},
+      {"lossless with alpha", EncodeWebp(64, 48, Rgba(64 * 48 * 4, 200), WebpKind::Lossless, true), ""},
+      {"animation", EncodeAnimatedWebp(64, 48, {{0, 0, 8, 8, Rgba(256, 77)}}), ""},
+      {"size behind a colour profile", WithColourProfile(lossy, 64, 48), ""},
+      {"8 MB of junk", junk, "WebP image is not valid."},
+      {"past the memory bound", WebpClaiming(16384, 16384), "Out of memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(c.bytes);
+    files.bytesRead = 0;
+    const std::string error = ErrorOf([&] {
+      const PictureInfo info = ReadWebpHeader(files, kPath);
+      EXPECT_EQ(info.width, 64);
+      EXPECT_EQ(info.height, 48);
+    });
+    EXPECT_EQ(error, c.error.empty() ? "(nothing raised)" : c.error);
+    EXPECT_LE(files.bytesRead, 64u);
+    if (c.error.empty()) {
+      files.bytesRead = 0;
+      EXPECT_EQ(Decode().width, 64);
+      EXPECT_EQ(files.bytesRead, c.bytes.size());  // once
+    } else {
+      files.bytesRead = 0;
+      EXPECT_EQ(CheckError(), c.error);
+      EXPECT_LE(files.bytesRead, 64u);
+    }
+  }
+}
+
 TEST_F(WebpDecoding, StopsWhenTheSinkDoes) {
   Put(EncodeWebp(3, 2, kPixels, WebpKind::Lossless, true));
   CollectedPicture picture;

@@ -4,13 +4,14 @@ release leaves behind. Run: python3 tests/release/test_release.py"""
 import builtins
 import errno
 import hashlib
-import importlib.util
+import importlib.machinery
 import os
 import pathlib
 import platform
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 import zipfile
 from unittest import mock
@@ -21,9 +22,10 @@ import buildinfo  # noqa: E402
 import libraries  # noqa: E402
 from libraries import ReleaseError  # noqa: E402
 
-spec = importlib.util.spec_from_file_location("release_zip", SCRIPTS / "release-zip.py")
-release_zip = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(release_zip)
+# Its dash keeps release-zip.py from a plain import.
+_loader = importlib.machinery.SourceFileLoader("release_zip", str(SCRIPTS / "release-zip.py"))
+release_zip = types.ModuleType(_loader.name)
+_loader.exec_module(release_zip)
 
 LIBPNG_NOTICE = """/*
 * PNG Reference Library License version 2

@@ -13,6 +13,8 @@
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/PictureLoader.h"
 #include "wallpaper/PictureChoice.h"
+#include "wallpaper/ReplacedFile.h"
+#include "wallpaper/RoundState.h"
 #include "wallpaper/ShellState.h"
 #include "wallpaper/StyleRule.h"
 
@@ -98,6 +100,7 @@ void TMainForm::FormCreate() {
     Finish();
     return;
   }
+  SelectChoicePictures();
   if (machine == MachineKind::N && ListsConvertedPictures()) TakeConvertedPictureFolder();
   if (Register()) {
     ChooseDailyPicture();
@@ -198,6 +201,10 @@ bool TMainForm::ListsConvertedPictures() {
 }
 
 void TMainForm::Uninstall() {
+  if (machine == MachineKind::N) {
+    const std::string roundState = RoundStatePath();
+    if (!roundState.empty()) platform.files.Delete(roundState);
+  }
   // The user's own entry first: a standard user, refused the administrator's
   // entry, still loses their own.
   bool removed = false;
@@ -307,13 +314,66 @@ void TMainForm::ChooseDailyPicture() {
   const bool keep = platform.files.FileExists(picturePath) &&
                     ExtractFileName(exePath, platform.locale).size() <= kMaxKeepingNameBytes &&
                     registry->ReadString(layout::kLastDateValue) == today;
+  // Only a new day's choice counts for the round, whatever else made this run choose.
+  const bool sameDay = RecordedToday();
   registry->CloseKey();
-  pictureChanged = !keep;
-  if (pictureChanged) {
-    platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
-    picturePath = programFolder + PickPictureName(FileListBox1.Items(), programFolder, picturePath, platform.random);
-  }
+  pictureChanged = !keep || !RecordedPictureFitsMode();
+  if (pictureChanged) ChooseNewPicture(sameDay ? RoundUpdate::LeaveRound : RoundUpdate::CountShown);
   chosenPath = picturePath;
+}
+
+void TMainForm::SelectChoicePictures() {
+  if (machine == MachineKind::V) return;
+  mode = ReadThemeMode(platform.registry);
+  choicePictures = PicturesOfMode(FileListBox1.Items(), mode, platform.locale);
+  everyPictureCounts = choicePictures.size() == FileListBox1.Items().size();
+  platform.shell.SetListItems(choicePictures);
+}
+
+bool TMainForm::RecordedPictureFitsMode() {
+  // A path outside the program folder names no listed picture: another rule judges it.
+  if (everyPictureCounts || picturePath.compare(0, programFolder.size(), programFolder) != 0) return true;
+  return FitsThemeMode(picturePath.substr(programFolder.size()), mode, platform.locale);
+}
+
+// Read quietly: the day test reads the date only after its other conditions hold,
+// and the round must not turn a record of another type into an error.
+bool TMainForm::RecordedToday() {
+  try {
+    return registry->ReadString(layout::kLastDateValue) == today;
+  } catch (const ERegistryException&) {
+    return false;
+  }
+}
+
+void TMainForm::ChooseNewPicture(RoundUpdate update) {
+  platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
+  if (machine == MachineKind::V) {
+    picturePath = programFolder + PickPictureName(FileListBox1.Items(), programFolder, picturePath, platform.random);
+    return;
+  }
+  const std::string statePath = RoundStatePath();
+  ChoosingRound round = statePath.empty() ? ChoosingRound() : LoadRoundState(platform.files, statePath, programFolder);
+  picturePath = programFolder + round.Choose(choicePictures, programFolder, picturePath, platform.random);
+  if (update == RoundUpdate::CountShown && !statePath.empty()) {
+    roundToSave = std::move(round);
+    roundStatePath = statePath;
+  }
+}
+
+// In the local application-data folder of the user whose round it is.
+std::string TMainForm::RoundStatePath() {
+  const std::string tail = "\\" + RoundStateName(programFolder);
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kShellFoldersKey, false);
+  CodePagePath folder;
+  try {
+    folder = registry->ReadPath(layout::kLocalAppDataValue, TemporaryPathOf(tail).size());
+  } catch (const ERegistryException&) {
+    folder = CodePagePath{};
+  }
+  registry->CloseKey();
+  return folder.form == CodePagePath::Form::Usable && !folder.path.empty() ? folder.path + tail : std::string();
 }
 
 void TMainForm::DerivePictureKind() {
@@ -372,6 +432,9 @@ void TMainForm::RecordChoice() {
   registry->WriteString(layout::kLastWallpaperValue, chosenPath);
   registry->WriteString(layout::kLastDateValue, today);
   registry->CloseKey();
+  // After the record, so a choice whose run failed on the way is not counted as
+  // shown. Quietly: a round that cannot be kept only starts afresh.
+  if (roundToSave) SaveRoundState(platform.files, roundStatePath, *roundToSave, FileListBox1.Items(), programFolder);
 }
 
 void TMainForm::ApplyOnNMachine() {

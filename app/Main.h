@@ -1,12 +1,15 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/FileListBox.h"
 #include "platform/Platform.h"
+#include "wallpaper/ChoosingRound.h"
 #include "wallpaper/PictureChoice.h"
 #include "wallpaper/StyleRule.h"
+#include "wallpaper/ThemeFolders.h"
 
 namespace quellar {
 
@@ -20,6 +23,9 @@ struct AutostartPlace {
   const char* key;
   bool createKey;  // the key is made when missing, rather than taken as refused
 };
+
+// Whether a new choice counts as shown in the choosing round (N machines).
+enum class RoundUpdate { CountShown, LeaveRound };
 
 // The main window. Its creation handler is the whole job of a run.
 class TMainForm {
@@ -40,6 +46,9 @@ class TMainForm {
   // True when this is the deferred-apply run.
   bool ConsumeDeferredApply();
   void ListPictures();
+  // N machines: the pictures of the user's light or dark mode, which the choice
+  // draws from and the window lists.
+  void SelectChoicePictures();
   // Where Wallpaper1.bmp goes (N machines); raises when the code page's calls cannot use it.
   void TakeConvertedPictureFolder();
   // A folder of bitmaps alone needs no profile folder.
@@ -59,6 +68,18 @@ class TMainForm {
   bool Register();
   // Decides today's picture; RecordChoice writes it down.
   void ChooseDailyPicture();
+  // False when the recorded picture lies in a folder of the other mode while the
+  // mode leaves some pictures out: the day's picture is then chosen again.
+  bool RecordedPictureFitsMode();
+  // The record's date equals today; a record that cannot be read is no date.
+  bool RecordedToday();
+  // A new choice now, in place of picturePath (the recorded picture on entry).
+  // On N machines it is drawn from the pictures the round has not shown yet;
+  // with CountShown the round is written with the record.
+  void ChooseNewPicture(RoundUpdate update);
+  // The round's file of this program folder in the user's profile; empty where
+  // the profile folder cannot be used, and the round then starts afresh.
+  std::string RoundStatePath();
   void DerivePictureKind();
   std::string KindOf(const std::string& upperExtension) const;
   void LoadPicture();
@@ -94,6 +115,11 @@ class TMainForm {
   bool pictureChanged = false;
   std::string today;
   std::string chosenPath;  // as recorded: before any ".jpe" rename
+  ThemeMode mode = ThemeMode::Light;
+  std::vector<std::string> choicePictures;  // N machines
+  bool everyPictureCounts = true;           // the mode leaves no picture out
+  std::optional<ChoosingRound> roundToSave;  // a new day's, written with the record
+  std::string roundStatePath;
   std::string picturePath;
   std::string kindText;
 };

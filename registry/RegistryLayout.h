@@ -34,6 +34,10 @@ constexpr const char* kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kLocalAppDataValue = "Local AppData";
 
+// A DWORD: 0 while Windows shows its dark mode.
+constexpr const char* kPersonalizeKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+constexpr const char* kSystemUsesLightThemeValue = "SystemUsesLightTheme";
+
 // The deferred-apply run's argument.
 constexpr const char* kDeferredApplyArgument = "/temp";
 

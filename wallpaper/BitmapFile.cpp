@@ -200,36 +200,14 @@ class BitmapFileWriter : public RunSink {
 
 }  // namespace
 
-std::string TemporaryPathOf(const std::string& path) { return path + ".tmp"; }
-
 void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap, std::optional<ScreenSize> screen) {
   // A cut-off picture would otherwise be handed to the desktop on every run of
-  // the day, since only a new choice rewrites it. The new file is flushed before
-  // the move, or a power cut could leave the new name on unwritten data.
-  const std::string temporary = TemporaryPathOf(path);
-  std::unique_ptr<OutputFile> file = files.Create(temporary);
-  if (!file) throw EFCreateError(path);
-  bool written = false;
-  try {
-    BitmapFileWriter writer(*file);
-    const bool decoded = screen ? ComposePicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), *screen, writer)
-                                : DecodePicture(files, *bitmap.Source(), writer);
-    written = decoded && file->Flush();
-  } catch (...) {
-    file.reset();
-    files.Delete(temporary);
-    throw;
-  }
-  file.reset();
-  if (!written) {
-    files.Delete(temporary);
-    throw EWriteError();
-  }
-  // Write-through: the move is on the disk when it returns, after the flushed data.
-  if (!files.Move(temporary, path, kMoveReplaceExisting | kMoveCopyAllowed | kMoveWriteThrough)) {
-    files.Delete(temporary);
-    throw EFCreateError(path);
-  }
+  // the day, since only a new choice rewrites it.
+  ReplaceFile(files, path, [&](OutputFile& file) {
+    BitmapFileWriter writer(file);
+    return screen ? ComposePicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), *screen, writer)
+                  : DecodePicture(files, *bitmap.Source(), writer);
+  });
 }
 
 }  // namespace quellar

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Screen.h"
+#include "wallpaper/ReplacedFile.h"
 
 namespace quellar {
 
@@ -19,9 +20,6 @@ void LoadBitmapSize(FileSystem& files, const std::string& path, TBitmap& bitmap)
 // Whether a bitmap file of this size (24 bits a pixel, or 8 with a palette)
 // keeps within the 32-bit sizes of its headers.
 bool FitsBitmapFile(uint64_t width, uint64_t height, int bitsPerPixel);
-
-// The file SaveBitmapFile writes first, beside `path`.
-std::string TemporaryPathOf(const std::string& path);
 
 // Writes the bitmap's picture file, decoded at full size and turned upright, as a Windows bitmap file
 // (24 bits, or 8 with a 256-entry palette); with `screen`, the picture made for

@@ -282,6 +282,13 @@ TEST(FaultSweep, ARefusedFileOperationEndsTheRunAndKeepsThePreviousPicture) {
       StartProgram(*m, s.argument);
       const std::string action = operations[k].substr(0, operations[k].find(' '));
       const std::string path = operations[k].substr(action.size() + 1);
+      if (path.find("QuellarRound-") != std::string::npos) {
+        // The choosing round is kept quietly: refused, it only starts afresh.
+        EXPECT_EQ(RecordOf(*m), RecordOf(*clean));
+        EXPECT_EQ(MessageTexts(*m), MessageTexts(*clean));
+        EXPECT_FALSE(m->shell.windowShown);
+        continue;
+      }
       // The record as before the run: the next run chooses and converts again.
       EXPECT_EQ(RecordOf(*m), recordBefore);
       if (action == "rename") {

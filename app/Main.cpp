@@ -118,7 +118,8 @@ void TMainForm::FormCreate() {
 void TMainForm::HandleNeeded() {
   if (!hasHandle) platform.shell.CreateMainWindow(MainFormDefinition());
   hasHandle = true;
-  platform.shell.SetListItems(FileListBox1.Items());
+  // N machines list the pictures the choice draws from, once they are known.
+  platform.shell.SetListItems(choicePictures.empty() ? FileListBox1.Items() : choicePictures);
 }
 
 void TMainForm::DetectMachineKind() {
@@ -327,7 +328,6 @@ void TMainForm::SelectChoicePictures() {
   mode = ReadThemeMode(platform.registry);
   choicePictures = PicturesOfMode(FileListBox1.Items(), mode, platform.locale);
   everyPictureCounts = choicePictures.size() == FileListBox1.Items().size();
-  platform.shell.SetListItems(choicePictures);
 }
 
 bool TMainForm::RecordedPictureFitsMode() {

@@ -77,6 +77,11 @@ def reset_state():
     for leftover in (converted, converted + '.tmp'):
         if os.path.exists(leftover):
             os.remove(leftover)
+    # Choosing rounds are kept per program folder, and the cases reuse folder names.
+    local = os.path.dirname(os.path.dirname(converted))
+    for name in os.listdir(local) if os.path.isdir(local) else ():
+        if name.startswith('QuellarRound-'):
+            os.remove(os.path.join(local, name))
 
 
 def converted_picture_path():

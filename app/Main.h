@@ -73,9 +73,10 @@ class TMainForm {
   bool RecordedPictureFitsMode();
   // The record's date equals today; a record that cannot be read is no date.
   bool RecordedToday();
-  // A new choice now, in place of picturePath (the recorded picture on entry).
-  // On N machines it is drawn from the pictures the round has not shown yet;
-  // with CountShown the round is written with the record.
+  // A new choice now, in place of picturePath (the recorded picture on entry),
+  // once the pictures are listed and selected. On N machines it is drawn from
+  // the pictures the round has not shown yet; with CountShown the round is
+  // written with the record.
   void ChooseNewPicture(RoundUpdate update);
   // The round's file of this program folder in the user's profile; empty where
   // the profile folder cannot be used, and the round then starts afresh.

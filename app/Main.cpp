@@ -348,7 +348,9 @@ void TMainForm::LoadPicture() {
   source.format = *format;
   // Only JPEG pictures keep the palette form: a PNG or WebP picture is converted
   // to 24 bits on every screen.
-  source.paletteDisplay = paletteDisplay && *format == PictureFormat::Jpeg;
+  // A picture made for the screen is true colour on every screen.
+  source.paletteDisplay = paletteDisplay && *format == PictureFormat::Jpeg &&
+                          !MakesPicturesForScreen(machine, platform.version.Number());
   if (*format != PictureFormat::Jpeg) source.background = platform.desktop.BackgroundColour();
   if (*format == PictureFormat::System) {
     source.systemDecoders = &platform.decoders;
@@ -381,7 +383,7 @@ void TMainForm::ApplyOnNMachine() {
     LoadBitmapSize(platform.files, picturePath, *bitmap);
   } else if (converted && pictureChanged) {
     std::optional<ScreenSize> madeFor;
-    if (ChosenLayout() == Layout::Compose) madeFor = platform.screen.Size();
+    if (MakesPicturesForScreen(machine, platform.version.Number())) madeFor = platform.screen.Size();
     SaveBitmapFile(platform.files, picturePath, *bitmap, madeFor);
   }
   RecordChoice();

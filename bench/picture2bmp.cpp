@@ -1,7 +1,7 @@
 // Converts a picture to a Windows bitmap file the way Quellar makes
 // "Wallpaper1.bmp": picture2bmp [--screen WxH] IN OUT
-// With a screen, as on Windows 7 or later with a screen of that size: a picture
-// out of the screen's shape is made for the screen.
+// With a screen, as on Windows 10 with a screen of that size: the picture made
+// for the screen, exactly its size.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -11,7 +11,6 @@
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/PictureLoader.h"
-#include "wallpaper/StyleRule.h"
 
 int main(int argc, char** argv) {
   std::optional<quellar::ScreenSize> screen;
@@ -34,11 +33,6 @@ int main(int argc, char** argv) {
     quellar::PosixFiles files;
     quellar::TBitmap bitmap;
     quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap, quellar::Check::BeforeConversion);
-    std::optional<quellar::ScreenSize> madeFor;
-    if (screen && quellar::PictureLayout(quellar::PictureClass::Converted, bitmap.Width(), bitmap.Height(), *screen,
-                                         quellar::MachineKind::N, {10, 0}) == quellar::Layout::Compose) {
-      madeFor = screen;
-    }
-    quellar::SaveBitmapFile(files, argv[2], bitmap, madeFor);
+    quellar::SaveBitmapFile(files, argv[2], bitmap, screen);
   });
 }

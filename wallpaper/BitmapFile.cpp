@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/PictureLoader.h"
+#include "wallpaper/ScreenPicture.h"
 
 namespace quellar {
 
@@ -212,7 +213,7 @@ void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& b
   bool written = false;
   try {
     BitmapFileWriter writer(*file);
-    const bool decoded = screen ? ComposePicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), *screen, writer)
+    const bool decoded = screen ? MakeScreenPicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), *screen, writer)
                                 : DecodePicture(files, *bitmap.Source(), writer);
     written = decoded && file->Flush();
   } catch (...) {

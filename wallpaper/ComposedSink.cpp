@@ -55,6 +55,15 @@ ComposeGeometry ComposeFor(int width, int height, ScreenSize screen) {
   return g;
 }
 
+ComposeGeometry WholeFor(int width, int height, ScreenSize screen) {
+  ComposeGeometry g = ComposeFor(width, height, screen);
+  g.fitWidth = std::min(width, screen.width);
+  g.fitHeight = std::min(height, screen.height);
+  g.fitX = (screen.width - g.fitWidth) / 2;
+  g.fitY = (screen.height - g.fitHeight) / 2;
+  return g;
+}
+
 int DecodeEighths(int width, int height, int fitWidth, int fitHeight) {
   for (int eighths = 1; eighths < 8; ++eighths) {
     const int64_t w = (int64_t{width} * eighths + 7) / 8, h = (int64_t{height} * eighths + 7) / 8;
@@ -64,8 +73,12 @@ int DecodeEighths(int width, int height, int fitWidth, int fitHeight) {
 }
 
 ComposedSink::ComposedSink(int width, int height, int orientation, double decodeScale, ScreenSize screen)
+    : ComposedSink(width, height, orientation, decodeScale, screen, ComposeFor(width, height, screen)) {}
+
+ComposedSink::ComposedSink(int width, int height, int orientation, double decodeScale, ScreenSize screen,
+                           const ComposeGeometry& geometry)
     : screen(screen),
-      geometry(ComposeFor(width, height, screen)),
+      geometry(geometry),
       orientation(orientation),
       decodeScale(decodeScale),
       sideways(SwapsSides(orientation)),
@@ -93,7 +106,8 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
 
   const double fitStepAcross = static_cast<double>(storedWidth) / fitStoredWidth * decodeScale;
   const double fitStepDown = static_cast<double>(storedHeight) / fitStoredHeight * decodeScale;
-  fitting = std::make_unique<Resampler>(
+  const bool ownSize = fitStepAcross == 1.0 && fitStepDown == 1.0 && width == fitStoredWidth && height == fitStoredHeight;
+  if (!ownSize) fitting = std::make_unique<Resampler>(
       width, LanczosAxis(width, fitStoredWidth, 0, fitStepAcross), LanczosAxis(height, fitStoredHeight, 0, fitStepDown),
       [this](int y, const float* row) {
         uint8_t* out = &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3];
@@ -134,7 +148,11 @@ bool ComposedSink::Row(int y, const uint8_t* pixels) {
     }
     pixels = bgr.data();
   }
-  fitting->Row(y, pixels);
+  if (fitting) {
+    fitting->Row(y, pixels);
+  } else if (y < fitStoredHeight) {
+    std::copy_n(pixels, static_cast<size_t>(fitStoredWidth) * 3, &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3]);
+  }
   backdrop->Row(y, pixels);
   return true;
 }

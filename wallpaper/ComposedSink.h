@@ -20,6 +20,8 @@ struct ComposeGeometry {
   int64_t cropX = 0, cropY = 0;
 };
 ComposeGeometry ComposeFor(int width, int height, ScreenSize screen);
+// The same backdrop with the picture at its own size, centred (offsets rounded down).
+ComposeGeometry WholeFor(int width, int height, ScreenSize screen);
 
 // The smallest JPEG decode scale, in eighths, whose picture (`width` x
 // `height` as stored, each side scaled and rounded up) still has at least
@@ -37,6 +39,9 @@ class ComposedSink : public RowSink {
   // as stored, turned by `orientation` (1 to 8), its sides scaled by
   // `decodeScale`.
   ComposedSink(int width, int height, int orientation, double decodeScale, ScreenSize screen);
+  // The picture placed by `geometry`; at its own size it is copied pixel for pixel.
+  ComposedSink(int width, int height, int orientation, double decodeScale, ScreenSize screen,
+               const ComposeGeometry& geometry);
   ~ComposedSink() override;
 
   bool Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& palette) override;

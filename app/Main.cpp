@@ -98,9 +98,11 @@ void TMainForm::FormCreate() {
     Finish();
     return;
   }
-  if (machine == MachineKind::N && ListsConvertedPictures()) TakeConvertedPictureFolder();
+  TakeScreens();
+  if (machine == MachineKind::N && (ListsConvertedPictures() || screens.size() > 1)) TakeConvertedPictureFolder();
   if (Register()) {
     ChooseDailyPicture();
+    ChooseMonitorPictures();
     DerivePictureKind();
     LoadPicture();
     if (machine == MachineKind::V) {
@@ -358,7 +360,7 @@ void TMainForm::LoadPicture() {
   }
   // The desktop of V machines shows the JPEG file itself, as stored; on N
   // machines a new choice is converted right after this check.
-  Check check = pictureChanged ? Check::BeforeConversion : Check::Whole;
+  Check check = pictureChanged || remake ? Check::BeforeConversion : Check::Whole;
   if (machine == MachineKind::V) check = Check::ShownAsItIs;
   CheckPicture(platform.files, std::move(source), machine == MachineKind::N ? Turn::Upright : Turn::AsStored, *bitmap,
                check);
@@ -377,16 +379,20 @@ void TMainForm::RecordChoice() {
 }
 
 void TMainForm::ApplyOnNMachine() {
-  const bool converted = ConvertedFormat(kindText, machine).has_value();
+  const bool spans = screens.size() > 1;
+  const bool converted = spans || ConvertedFormat(kindText, machine).has_value();
   if (converted) picturePath = convertedPicturePath;
-  if (kindText == "B" || kindText == "D") {
+  if (spans) {
+    if (pictureChanged || remake) SaveAcrossMonitors();
+  } else if (kindText == "B" || kindText == "D") {
     LoadBitmapSize(platform.files, picturePath, *bitmap);
-  } else if (converted && pictureChanged) {
+  } else if (converted && (pictureChanged || remake)) {
     std::optional<ScreenSize> madeFor;
     if (MakesPicturesForScreen(machine, platform.version.Number())) madeFor = platform.screen.Size();
     SaveBitmapFile(platform.files, picturePath, *bitmap, madeFor);
   }
   RecordChoice();
+  RecordScreens();
   WriteWallpaperStyle();
   if (!registered) application.MessageBox(texts::kInstalled, texts::kTitle, kMbOk);
   platform.desktop.SetSessionWallpaper(picturePath);
@@ -434,6 +440,7 @@ void TMainForm::ApplyDeferred() {
 }
 
 Layout TMainForm::ChosenLayout() {
+  if (screens.size() > 1) return Layout::Span;
   const std::string kind = kindText.substr(0, 1);
   PictureClass picture = PictureClass::Other;
   if (kind == "B" || kind == "D") {

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/Screen.h"
+#include "wallpaper/RowSink.h"
 
 namespace quellar {
 
@@ -31,5 +33,9 @@ std::string TemporaryPathOf(const std::string& path);
 // read-only or locked file), EWriteError (a full disk), or the decoder's errors.
 void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap,
                     std::optional<ScreenSize> screen = std::nullopt);
+
+// The same safe replacement for a picture that `write` hands to the file's
+// writer; false from `write` means the writer stopped it (EWriteError).
+void SaveBitmapFile(FileSystem& files, const std::string& path, const std::function<bool(RunSink&)>& write);
 
 }  // namespace quellar

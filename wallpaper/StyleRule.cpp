@@ -58,6 +58,8 @@ std::string StyleValue(Layout layout) {
       return "10";
     case Layout::Fit:
       return "6";
+    case Layout::Span:
+      return "22";
     case Layout::Centre:
       break;
   }

@@ -17,6 +17,7 @@ enum class Layout {
   Compose,  // the picture whole, scaled to fit, over a blurred copy of itself
   Whole,    // the picture at its own size, centred over a blurred copy of itself
   Exact,    // the picture as it is: exactly the screen's size
+  Span,     // one picture over all monitors, each monitor's part made for it
 };
 
 // Bitmaps are shown from the folder; converted pictures (any format) through

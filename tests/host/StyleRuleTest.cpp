@@ -87,7 +87,8 @@ TEST(StyleRule, NamesEachLayoutsStyleAndTurnsTilingOffWhereItScales) {
     const char* style;
     bool tilingOff;
   } cases[] = {{kCentre, "0", false}, {kStretch, "2", false}, {kFill, "10", true}, {kFit, "6", true},
-               {kCompose, "10", true}, {kWhole, "10", true}, {kExact, "10", true}};
+               {kCompose, "10", true}, {kWhole, "10", true}, {kExact, "10", true},
+               {Layout::Span, "22", true}};
   for (const auto& c : cases) {
     EXPECT_EQ(StyleValue(c.layout), c.style);
     EXPECT_EQ(NeedsTilingOff(c.layout), c.tilingOff) << c.style;

@@ -213,6 +213,7 @@ void TMainForm::Uninstall() {
   registry->DeleteValue(layout::kLastDateValue);
   registry->DeleteValue(layout::kLastWallpaperValue);
   registry->CloseKey();
+  ForgetScreens();
 }
 
 bool TMainForm::RemoveAutostartEntry(const AutostartPlace& place) {

@@ -76,6 +76,8 @@ class TMainForm {
   void SaveAcrossMonitors();
   // "LastScreens" and the other monitors' pictures, once the file work is done.
   void RecordScreens();
+  // Uninstalling: those records go with the choice.
+  void ForgetScreens();
   void ApplyOnVMachine();
   void ApplyDeferred();
   // How the desktop shows the run's picture, from the bitmap's size.

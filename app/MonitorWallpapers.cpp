@@ -97,6 +97,14 @@ void TMainForm::SaveAcrossMonitors() {
                  [&](RunSink& writer) { return MakeSpanPicture(platform.files, pictures, writer); });
 }
 
+void TMainForm::ForgetScreens() {
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kGeneralKey, false);
+  if (registry->ValueExists(layout::kLastScreensValue)) registry->DeleteValue(layout::kLastScreensValue);
+  for (size_t i = 1; registry->ValueExists(MonitorWallpaperValue(i)); ++i) registry->DeleteValue(MonitorWallpaperValue(i));
+  registry->CloseKey();
+}
+
 void TMainForm::RecordScreens() {
   if (screens.empty() || !(pictureChanged || remake)) return;
   registry->SetRootKey(RegistryRoot::CurrentUser);

@@ -247,5 +247,17 @@ TEST_F(MonitorRun, Windows7WithSeveralMonitorsMakesThePictureForThePrimaryAlone)
   EXPECT_EQ(machine.registry.String(kHkcu, layout::kDesktopKey, layout::kWallpaperStyleValue), "10");
 }
 
+TEST_F(MonitorRun, UninstallingForgetsTheScreensAndTheOtherMonitorsPictures) {
+  machine.screen.monitors = {{0, 0, 64, 48, true}, {64, 0, 30, 40, false}};
+  AddPictures(2);
+  StartProgram(machine);
+  ASSERT_NE(General("LastWallpaper2"), "-");
+  machine.files.Delete(folder + "a.png");
+  machine.files.Delete(folder + "b.bmp");
+  StartProgram(machine);
+  EXPECT_EQ(General(layout::kLastScreensValue), "-");
+  EXPECT_EQ(General("LastWallpaper2"), "-");
+}
+
 }  // namespace
 }  // namespace quellar

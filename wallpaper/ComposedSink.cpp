@@ -99,8 +99,7 @@ ComposedSink::ComposedSink(int width, int height, int orientation, double decode
 ComposedSink::~ComposedSink() = default;
 
 bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
-  palette = newPalette;
-  if (bitsPerPixel == 8) bgr.resize(static_cast<size_t>(width) * 3);
+  trueColour.Begin(width, bitsPerPixel, newPalette);
   fitted.assign(static_cast<size_t>(fitStoredWidth) * static_cast<size_t>(fitStoredHeight) * 3, 0);
   grid.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight) * 3, 0.0f);
 
@@ -139,15 +138,7 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
 }
 
 bool ComposedSink::Row(int y, const uint8_t* pixels) {
-  if (!bgr.empty()) {
-    for (size_t x = 0; x < bgr.size() / 3; ++x) {
-      const PaletteEntry colour = pixels[x] < palette.size() ? palette[pixels[x]] : PaletteEntry{0, 0, 0};
-      bgr[3 * x] = colour.blue;
-      bgr[3 * x + 1] = colour.green;
-      bgr[3 * x + 2] = colour.red;
-    }
-    pixels = bgr.data();
-  }
+  pixels = trueColour.Of(pixels);
   if (fitting) {
     fitting->Row(y, pixels);
   } else if (y < fitStoredHeight) {

@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "wallpaper/Resampler.h"
 #include "wallpaper/RowSink.h"
+#include "wallpaper/TrueColourRow.h"
 
 namespace quellar {
 
@@ -60,8 +61,7 @@ class ComposedSink : public RowSink {
   int fitStoredWidth, fitStoredHeight;    // the fitted picture, as stored
   int gridStep;                           // screen pixels a backdrop grid cell spans
   int gridWidth = 0, gridHeight = 0;      // as stored
-  std::vector<PaletteEntry> palette;
-  std::vector<uint8_t> bgr;               // a palette row in colours
+  TrueColourRow trueColour;
   std::vector<uint8_t> fitted;            // fitStoredWidth x fitStoredHeight, 24 bits
   std::vector<float> grid;                // the backdrop, gridWidth x gridHeight
   std::unique_ptr<Resampler> fitting;

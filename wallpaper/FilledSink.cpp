@@ -56,8 +56,7 @@ FilledSink::FilledSink(int width, int height, int orientation, double decodeScal
 FilledSink::~FilledSink() = default;
 
 bool FilledSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
-  palette = newPalette;
-  if (bitsPerPixel == 8) bgr.resize(static_cast<size_t>(width) * 3);
+  trueColour.Begin(width, bitsPerPixel, newPalette);
   filled.assign(static_cast<size_t>(screenStoredWidth) * static_cast<size_t>(screenStoredHeight) * 3, 0);
 
   const bool mirroredAcross = sideways ? FlipsTopBottom(orientation) : FlipsLeftRight(orientation);
@@ -84,15 +83,7 @@ bool FilledSink::Begin(int width, int height, int bitsPerPixel, const std::vecto
 }
 
 bool FilledSink::Row(int y, const uint8_t* pixels) {
-  if (!bgr.empty()) {
-    for (size_t x = 0; x < bgr.size() / 3; ++x) {
-      const PaletteEntry colour = pixels[x] < palette.size() ? palette[pixels[x]] : PaletteEntry{0, 0, 0};
-      bgr[3 * x] = colour.blue;
-      bgr[3 * x + 1] = colour.green;
-      bgr[3 * x + 2] = colour.red;
-    }
-    pixels = bgr.data();
-  }
+  pixels = trueColour.Of(pixels);
   if (resampler) {
     resampler->Row(y, pixels);
   } else if (y >= copyY && y < copyY + screenStoredHeight) {

@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "wallpaper/Resampler.h"
 #include "wallpaper/RowSink.h"
+#include "wallpaper/TrueColourRow.h"
 
 namespace quellar {
 
@@ -47,8 +48,7 @@ class FilledSink : public RowSink {
   int storedWidth, storedHeight;    // the picture at full size
   int screenStoredWidth, screenStoredHeight;  // the screen, seen from the stored picture's side
   int copyX = -1, copyY = -1;       // where the screen's part starts when nothing is scaled
-  std::vector<PaletteEntry> palette;
-  std::vector<uint8_t> bgr;         // a palette row in colours
+  TrueColourRow trueColour;
   std::vector<uint8_t> filled;      // screenStoredWidth x screenStoredHeight, 24 bits
   std::unique_ptr<Resampler> resampler;
 };

@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/PictureLoader.h"
+#include "wallpaper/ScreenPicture.h"
 
 namespace quellar {
 
@@ -201,12 +202,18 @@ class BitmapFileWriter : public RunSink {
 }  // namespace
 
 void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap, std::optional<ScreenSize> screen) {
+  SaveBitmapFile(files, path, [&](RunSink& writer) {
+    return screen ? MakeScreenPicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), *screen, writer)
+                  : DecodePicture(files, *bitmap.Source(), writer);
+  });
+}
+
+void SaveBitmapFile(FileSystem& files, const std::string& path, const std::function<bool(RunSink&)>& write) {
   // A cut-off picture would otherwise be handed to the desktop on every run of
   // the day, since only a new choice rewrites it.
   ReplaceFile(files, path, [&](OutputFile& file) {
     BitmapFileWriter writer(file);
-    return screen ? ComposePicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), *screen, writer)
-                  : DecodePicture(files, *bitmap.Source(), writer);
+    return write(writer);
   });
 }
 

@@ -243,7 +243,7 @@ std::string LostLongName(const std::string& utf8) {
 
 }  // namespace
 
-bool MemoryFileSystem::ListFolder(const std::string& folder, std::vector<DirectoryEntry>& found) {
+bool MemoryFileSystem::ListFolder(const std::string& folder, std::vector<DirectoryEntry>& found, size_t maxEntries) {
   found.clear();
   const std::string full = LongPath(folder);
   listedFolders.push_back(full);
@@ -252,12 +252,14 @@ bool MemoryFileSystem::ListFolder(const std::string& folder, std::vector<Directo
   if (!isRoot && (!self || !(self->attributes & kAttrDirectory) || self->refusesListing)) return false;
   // Keys are folded full paths, so the folder's children lie in one run of the map.
   const std::string prefix = Folded(full);
-  for (auto it = entries.lower_bound(prefix); it != entries.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+  for (auto it = entries.lower_bound(prefix); it != entries.end() && it->first.compare(0, prefix.size(), prefix) == 0 &&
+                                              found.size() < maxEntries;
        ++it) {
     if (it->first.find('\\', prefix.size()) != std::string::npos) continue;
     const File& file = it->second;
     DirectoryEntry entry;
     entry.attributes = file.attributes;
+    if (file.attributes & kAttrReparsePoint) entry.reparseTag = file.reparseTag;
     if (!file.nameOutsideCodePage) {
       entry.name = NameOf(file.path);
       entry.shortName = file.shortName;

@@ -65,8 +65,9 @@ TEST_F(NMachineSystemPictures, ListsWhatTheDecodersClaimBesideTheProgramsOwnForm
     std::vector<std::string> listed;
   } cases[] = {
       {"N, Windows' decoders", Kind::N, kWindowsDecoders,
-       {"a.heic", "b.TIF", "c.tiff", "d.gif", "h.jpg", "l.jxr", "m.webp"}},
-      {"N, no decoders", Kind::N, {}, {"h.jpg", "m.webp"}},
+       {"a.heic", "b.TIF", "c.tiff", "d.gif", "h.jpg", "j.jpeg", "l.jxr", "m.webp"}},
+      // ".jpeg" by its own pattern: this volume keeps no short names.
+      {"N, no decoders", Kind::N, {}, {"h.jpg", "j.jpeg", "m.webp"}},
       {"V keeps its own list", Kind::V, kWindowsDecoders, {"d.gif", "h.jpg"}},
   };
   for (const auto& c : cases) {

@@ -92,6 +92,19 @@ TEST_F(NMachineSystemPictures, AHeicPictureWithoutAHeifDecoderIsNoPicture) {
   EXPECT_FALSE(machine.files.Exists(kConvertedPicture));
 }
 
+// Its short name keeps three letters of ".heic": the kind comes from the long name.
+TEST_F(NMachineSystemPictures, APictureListedByItsShortNameIsConvertedByItsLongNamesKind) {
+  MemoryFileSystem::File& fjord =
+      machine.files.AddFile(kFolder + "\xC3\x85lesund.heic", EncodeFakePicture(Varied(40, 30)));  // Ålesund.heic
+  fjord.nameOutsideCodePage = true;
+  fjord.shortName = "ALESUN~1.HEI";
+  Register(machine, Kind::N);
+  StartProgram(machine);
+  ASSERT_FALSE(machine.shell.windowShown);
+  EXPECT_EQ(machine.files.Get(kConvertedPicture)->bytes.size(), 54u + 40 * 3 * 30);
+  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+}
+
 // ".jxl" begins as JPEG pictures do, ".tif" with no kind of the program's own:
 // the whole extension decides.
 TEST_F(NMachineSystemPictures, ANewChoiceIsConvertedAndASameDayRunOnlyOpensTheFrame) {

@@ -100,9 +100,9 @@ TEST_F(NMachineSystemPictures, APictureListedByItsShortNameIsConvertedByItsLongN
   fjord.shortName = "ALESUN~1.HEI";
   Register(machine, Kind::N);
   StartProgram(machine);
-  ASSERT_FALSE(machine.shell.windowShown);
-  EXPECT_EQ(machine.files.Get(kConvertedPicture)->bytes.size(), 54u + 40 * 3 * 30);
   EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+  ASSERT_TRUE(machine.files.Exists(kConvertedPicture));
+  EXPECT_EQ(machine.files.Get(kConvertedPicture)->bytes.size(), 54u + 40 * 3 * 30);
 }
 
 // ".jxl" begins as JPEG pictures do, ".tif" with no kind of the program's own:

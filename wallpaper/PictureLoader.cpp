@@ -26,10 +26,11 @@ PictureInfo CheckFile(FileSystem& files, const PictureSource& source, Check chec
     case PictureFormat::Jpeg:
       break;
   }
-  return CheckJpeg(files, source.path,
-                   {.whole = check != Check::BeforeConversion,
-                    .converted = check != Check::ShownAsItIs,
-                    .paletteDisplay = source.paletteDisplay});
+  JpegCheck jpeg;
+  jpeg.whole = check != Check::BeforeConversion;
+  jpeg.converted = check != Check::ShownAsItIs;
+  jpeg.paletteDisplay = source.paletteDisplay;
+  return CheckJpeg(files, source.path, jpeg);
 }
 
 bool Decode(FileSystem& files, const PictureSource& source, RowSink& sink, int jpegEighths = 8) {

@@ -10,6 +10,7 @@
 
 #include "ComposedSave.h"
 #include "FuzzCheck.h"
+#include "PictureBound.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "wallpaper/Bitmap.h"
@@ -18,10 +19,6 @@
 #include "wallpaper/PngDecoder.h"
 
 namespace {
-
-// Full decodes past this many pixels only measure the machine: a small file
-// declaring a huge picture is a decompression bomb, not a parser fault.
-constexpr uint64_t kMaxDecodedPixels = uint64_t{4096} * 4096;
 
 const char* const kPicture = "C:\\Pictures\\Picture.png";
 const char* const kWallpaper = "C:\\Pictures\\Wallpaper1.bmp";

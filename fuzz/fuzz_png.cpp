@@ -85,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string decodeError = ErrorOf([&] { FUZZ_CHECK(quellar::DecodePng(files, kPicture, background, order)); });
   // A new choice checks less before its conversion: never more than the whole
   // check refuses, and what it refuses the decode refuses too.
-  const std::string headerError = ErrorOf([&] { quellar::CheckPngBeforeConversion(files, kPicture); });
+  const std::string headerError = ErrorOf([&] {
+    quellar::CheckPngBeforeConversion(files, kPicture);
+    quellar::CheckPngRows(files, kPicture);
+  });
   if (checkError == "bad_alloc" || decodeError == "bad_alloc" || headerError == "bad_alloc") return 0;
   FUZZ_CHECK(checkError == decodeError);
   FUZZ_CHECK(headerError == kNothingRaised || headerError == checkError);

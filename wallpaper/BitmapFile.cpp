@@ -207,6 +207,7 @@ void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& b
   // the day, since only a new choice rewrites it. The new file is flushed before
   // the move, or a power cut could leave the new name on unwritten data.
   const std::string temporary = TemporaryPathOf(path);
+  if (!screen) CheckBeforeFullSizeConversion(files, *bitmap.Source());
   std::unique_ptr<OutputFile> file = files.Create(temporary);
   if (!file) throw EFCreateError(path);
   bool written = false;

@@ -57,6 +57,10 @@ void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& b
   bitmap.SetSource(std::move(source));
 }
 
+void CheckBeforeFullSizeConversion(FileSystem& files, const PictureSource& source) {
+  if (source.format == PictureFormat::Png) CheckPngRows(files, source.path);
+}
+
 bool DecodePicture(FileSystem& files, const PictureSource& source, RunSink& sink) {
   if (source.orientation == 1) return Decode(files, source, sink);
   OrientedSink turned(source.orientation, sink);

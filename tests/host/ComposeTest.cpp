@@ -359,6 +359,36 @@ TEST_F(ComposedRun, EachConvertedFormatIsComposedInTrueColourOnEveryScreen) {
   EXPECT_EQ(PixelOf(Converted(), 10, 5).red, 150);
 }
 
+// Made for the screen, a new choice's PNG is inflated once: the decode counts
+// its rows before anything is written, so a short one is refused all the same,
+// its temporary file deleted and the old Wallpaper1.bmp kept.
+TEST_F(ComposedRun, ANewChoiceOfAPngIsReadOnceAndAShortOneRefusedBeforeAnythingIsWritten) {
+  PngPicture tall{.width = 30, .height = 400, .colour = kRgb};
+  uint32_t noise = 1;  // incompressible: the pixel data is most of the file
+  for (int i = 0; i < 30 * 400 * 3; ++i) tall.samples.push_back((noise = noise * 1103515245 + 12345) >> 24);
+  const Bytes png = EncodePng(tall);
+  machine.files.AddFile(folder + "tall.png", png);
+  StartProgram(machine);
+  ASSERT_FALSE(machine.shell.windowShown);
+  EXPECT_EQ(HeaderOf(Converted()), (std::vector<int>{64, 48, 24}));
+  EXPECT_LT(machine.files.bytesRead, png.size() * 3 / 2);  // the header twice, the pixel data once
+
+  MemoryPlatform fresh;
+  SetUpMachine(fresh, Kind::N, folder + "Quellar.exe");
+  Register(fresh, Kind::N);
+  fresh.screen.size = kScreen;
+  fresh.version.number = {10, 0};
+  fresh.files.AddFile(kConvertedPicture, {'o', 'l', 'd'});
+  PngPicture fourRows{.width = 4, .height = 4, .colour = kRgb, .samples = std::vector<unsigned>(48, 7)};
+  fresh.files.AddFile(folder + "tall.png",
+                      Joined({PngHeader(4, 100, 8, kRgb), PngChunk("IDAT", PngData(fourRows)), PngChunk("IEND", {})}));
+  StartProgram(fresh);
+  ExpectErrorBoxThenMainWindow(fresh, "PNG image is not valid.");
+  EXPECT_EQ(fresh.files.Get(kConvertedPicture)->bytes, (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(fresh.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
+  EXPECT_FALSE(fresh.registry.Value(kHkcu, layout::kGeneralKey, layout::kLastDateValue).has_value());
+}
+
 TEST_F(ComposedRun, PhotosOfTheScreensShapeFillItAtFullSize) {
   machine.files.AddFile(folder + "wide.jpg", EncodeJpeg({80, 48}));  // 5:3 on a 4:3 screen
   StartProgram(machine);

@@ -145,21 +145,6 @@ Bytes Composed(const Bytes& stored, int storedWidth, int storedHeight, int orien
   return kept.pixels;
 }
 
-// Where a camera stores the pixel shown at (x, y) of a `width` x `height`
-// picture, for each orientation tag.
-std::pair<int, int> StoredAt(int orientation, int x, int y, int width, int height) {
-  switch (orientation) {
-    case 2: return {width - 1 - x, y};
-    case 3: return {width - 1 - x, height - 1 - y};
-    case 4: return {x, height - 1 - y};
-    case 5: return {y, x};
-    case 6: return {y, width - 1 - x};
-    case 7: return {height - 1 - y, width - 1 - x};
-    case 8: return {height - 1 - y, x};
-    default: return {x, y};
-  }
-}
-
 // A portrait photo on a landscape screen, shown whole over its backdrop, stored
 // as each tag says: each composes to what the upright photo does, picture and
 // backdrop alike. Red grows to the right, green downwards, and blue marks one
@@ -185,7 +170,7 @@ TEST(ComposedSink, EveryOrientationComposesLikeTheUprightPicture) {
     Bytes stored(upright.size());
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        const auto [sx, sy] = StoredAt(orientation, x, y, width, height);
+        const auto [sx, sy] = StoredPlace(orientation, x, y, storedWidth, storedHeight);
         std::copy_n(&upright[(static_cast<size_t>(y) * width + x) * 3], 3,
                     &stored[(static_cast<size_t>(sy) * storedWidth + sx) * 3]);
       }

@@ -68,8 +68,9 @@ class MemoryFileSystem : public FileSystem {
   // Every open, create, write, flush, move, delete and rename, in order ("write C:\\a.bmp";
   // a move names its target).
   std::vector<std::string> operations;
-  // Every byte read from any file.
+  // Every byte read from any file, and the reads that asked for them.
   uint64_t bytesRead = 0;
+  uint64_t reads = 0;
   // Refuses the operation with this index in `operations`.
   int refusedOperation = -1;
   // Called before a file is opened for reading, to change it under the program.

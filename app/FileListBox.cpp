@@ -1,6 +1,7 @@
 #include "app/FileListBox.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 
 #include "core/PathText.h"
@@ -12,10 +13,15 @@ namespace quellar {
 namespace {
 
 constexpr uint32_t kLeftOut = kAttrDirectory | kAttrVolumeLabel | kAttrHidden | kAttrSystem;
-// A linked folder could list a folder twice or contain itself.
-constexpr uint32_t kPassedOverFolder = kAttrHidden | kAttrSystem | kAttrReparsePoint;
+constexpr uint32_t kPassedOverFolder = kAttrHidden | kAttrSystem;
 // Reading one at logon would download it, or fail offline.
 constexpr uint32_t kOnlineOnly = kAttrOffline | kAttrRecallOnDataAccess;
+
+// A linked folder could list a folder twice or contain itself. Other reparse
+// points keep their data elsewhere: a OneDrive folder is one, and holds pictures.
+bool IsLinkedFolder(const DirectoryEntry& entry) {
+  return (entry.attributes & kAttrReparsePoint) && IsNameSurrogate(entry.reparseTag);
+}
 
 std::vector<std::string> SplitPatterns(const std::string& mask) {
   std::vector<std::string> patterns;
@@ -39,9 +45,8 @@ void TFileListBox::SetMask(const std::string& newMask) {
   if (filled) Refill();
 }
 
-void TFileListBox::ListSubfolders(int newLevels, size_t newMaxItems) {
-  levels = newLevels;
-  maxItems = newMaxItems;
+void TFileListBox::ListSubfolders(const TreeBounds& newBounds) {
+  bounds = newBounds;
   if (filled) Refill();
 }
 
@@ -54,8 +59,9 @@ void TFileListBox::SetDirectory(const std::string& folder) {
 void TFileListBox::Refill() {
   filled = true;
   items.clear();
+  longExtensions.clear();
   patterns = SplitPatterns(mask);
-  if (maxItems == 0) {
+  if (bounds.pictures == 0) {
     ReadFileNames();
   } else {
     ReadTree();
@@ -90,6 +96,9 @@ void TFileListBox::ReadFileNames() {
 // Breadth first, so that at the bound the folders nearest the top are the ones
 // listed. Each folder is read once and the patterns matched here, on the names
 // the system's search would match them against.
+// A drive's root or a tree of source code holds far more folders and files than
+// pictures: the folder and entry bounds keep such a logon short, and count no
+// picture against a photo tree.
 void TFileListBox::ReadTree() {
   struct Folder {
     std::string relative;  // empty or ending in a backslash
@@ -97,28 +106,55 @@ void TFileListBox::ReadTree() {
   };
   std::deque<Folder> folders{{std::string(), 0}};
   std::vector<std::string> onlineOnly;
+  std::map<std::string, std::string> onlineOnlyExtensions;
   std::vector<DirectoryEntry> entries;
-  while (!folders.empty() && items.size() < maxItems) {
+  size_t foldersRead = 0;
+  size_t otherEntries = 0;
+  while (!folders.empty() && items.size() < bounds.pictures && foldersRead < bounds.folders &&
+         otherEntries < bounds.otherEntries) {
     const Folder folder = std::move(folders.front());
     folders.pop_front();
-    if (!files.ListFolder(directory + folder.relative, entries)) continue;
+    ++foldersRead;
+    // No more than the bounds could still take.
+    const size_t pictureRoom = bounds.pictures - items.size();
+    const size_t otherRoom = bounds.otherEntries - otherEntries;
+    const size_t room = otherRoom > SIZE_MAX - pictureRoom ? SIZE_MAX : pictureRoom + otherRoom;
+    if (!files.ListFolder(directory + folder.relative, entries, room)) continue;
     for (const DirectoryEntry& entry : entries) {
+      if (otherEntries == bounds.otherEntries || items.size() == bounds.pictures) break;
       std::string path = folder.relative + entry.name;
       if (entry.attributes & kAttrDirectory) {
-        if (folder.level < levels && (entry.attributes & kPassedOverFolder) == 0) {
+        if (folder.level < bounds.levels && (entry.attributes & kPassedOverFolder) == 0 && !IsLinkedFolder(entry)) {
           folders.push_back({path + "\\", folder.level + 1});
         }
+        ++otherEntries;
         continue;
       }
-      if ((entry.attributes & kLeftOut) || !Matches(entry)) continue;
       // The program opens its pictures through the code page's calls.
-      if (CharacterCount(directory + path, locale) > kMaxPathCharacters) continue;
-      std::vector<std::string>& list = (entry.attributes & kOnlineOnly) ? onlineOnly : items;
-      if (list.size() < maxItems) list.push_back(std::move(path));
-      if (items.size() == maxItems) break;
+      if ((entry.attributes & kLeftOut) || !Matches(entry) ||
+          CharacterCount(directory + path, locale) > kMaxPathCharacters) {
+        ++otherEntries;
+        continue;
+      }
+      const bool online = (entry.attributes & kOnlineOnly) != 0;
+      if (online) ++otherEntries;
+      std::vector<std::string>& list = online ? onlineOnly : items;
+      if (list.size() == bounds.pictures) continue;
+      if (!entry.lostLongName.empty()) {
+        (online ? onlineOnlyExtensions : longExtensions)[path] = ExtractFileExt(entry.lostLongName, locale);
+      }
+      list.push_back(std::move(path));
     }
   }
-  if (items.empty()) items = std::move(onlineOnly);
+  if (items.empty()) {
+    items = std::move(onlineOnly);
+    longExtensions = std::move(onlineOnlyExtensions);
+  }
+}
+
+std::string TFileListBox::ExtensionOf(const std::string& item) const {
+  const auto found = longExtensions.find(item);
+  return found != longExtensions.end() ? found->second : ExtractFileExt(item, locale);
 }
 
 bool TFileListBox::Matches(const DirectoryEntry& entry) const {

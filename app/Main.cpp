@@ -23,7 +23,8 @@ namespace quellar {
 namespace {
 
 constexpr const char* kAllPictures = "*.bmp;*.jpg;*.jpe;*.dib;*.gif;*.png;*.htm";
-constexpr const char* kNMachinePictures = "*.bmp;*.jpg;*.jpe;*.dib;*.jfif;*.png;*.webp";
+// ".jpeg" too: a volume that keeps no short names has no "*.jpe" name for such a file.
+constexpr const char* kNMachinePictures = "*.bmp;*.jpg;*.jpe;*.jpeg;*.dib;*.jfif;*.png;*.webp";
 
 // The N machines' patterns, and one for each extension the system's decoders add.
 std::string NMachinePictures(const std::vector<std::string>& systemExtensions) {
@@ -52,7 +53,7 @@ const std::string kConvertedPictureTail = std::string("\\Microsoft\\") + kConver
 constexpr uint32_t kRunLockWaitMilliseconds = 60000;
 
 // Lets the next run go on however this one ends: before an error box, which
-// may stay open for long.
+// may stay open for long. (A message that ends a run releases it first too.)
 class HeldRunLock {
  public:
   explicit HeldRunLock(RunLock& lock) : lock(lock) { lock.Acquire(kRunLockWaitMilliseconds); }
@@ -164,10 +165,11 @@ void TMainForm::TakeExePath() {
 void TMainForm::ListPictures() {
   // Photo folders are trees (by year, by trip, "Camera Roll"). Past the bound the
   // choice draws from what was listed, so a huge disk cannot stall a logon.
-  constexpr int kSubfolderLevels = 8;
-  constexpr size_t kMaxPictures = 100000;
+  // The folders and entries read are bounded too: a drive's root or a tree of
+  // source code holds far more of them than pictures.
+  constexpr TreeBounds kPictureTree{8, 100000, 2000, 6000};
   HandleNeeded();
-  if (machine == MachineKind::N) FileListBox1.ListSubfolders(kSubfolderLevels, kMaxPictures);
+  if (machine == MachineKind::N) FileListBox1.ListSubfolders(kPictureTree);
   FileListBox1.SetDirectory(programFolder);
   if (machine == MachineKind::V) {
     autostartPlaces = {{RegistryRoot::LocalMachine, layout::kRunServicesKey, false}};
@@ -198,9 +200,21 @@ void TMainForm::TakeConvertedPictureFolder() {
 
 bool TMainForm::ListsConvertedPictures() {
   for (const std::string& name : FileListBox1.Items()) {
-    if (ConvertedFormat(KindOf(UpperCaseAscii(ExtractFileExt(name, platform.locale))), machine)) return true;
+    if (ConvertedFormat(KindOf(UpperCaseAscii(FileListBox1.ExtensionOf(name))), machine)) return true;
   }
   return false;
+}
+
+// Of the long name, which a name the code page cannot hold is listed without.
+std::string TMainForm::PictureExtension() const {
+  return UpperCaseAscii(FileListBox1.ExtensionOf(picturePath.substr(programFolder.size())));
+}
+
+// Tells the user at the end of a run, after its last read and write: a second
+// run, started meanwhile, goes on without waiting for the click.
+void TMainForm::TellUser(const char* text) {
+  platform.runLock.Release();
+  application.MessageBox(text, texts::kTitle, kMbOk);
 }
 
 void TMainForm::Uninstall() {
@@ -214,14 +228,13 @@ void TMainForm::Uninstall() {
   for (auto place = autostartPlaces.rbegin(); place != autostartPlaces.rend(); ++place) {
     removed = RemoveAutostartEntry(*place) || removed;
   }
-  application.MessageBox(removed ? texts::kUninstalled : texts::kCannotInstall, texts::kTitle, kMbOk);
-
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
   registry->DeleteValue(layout::kLastDateValue);
   registry->DeleteValue(layout::kLastWallpaperValue);
   registry->CloseKey();
   ForgetScreens();
+  TellUser(removed ? texts::kUninstalled : texts::kCannotInstall);
 }
 
 bool TMainForm::RemoveAutostartEntry(const AutostartPlace& place) {
@@ -306,7 +319,7 @@ bool TMainForm::Register() {
   registry->DeleteValue(layout::kLastWallpaperValue);
   registry->CloseKey();
   if (machine == MachineKind::N) return true;
-  application.MessageBox(texts::kInstalledNextStart, texts::kTitle, kMbOk);
+  TellUser(texts::kInstalledNextStart);
   return false;
 }
 
@@ -315,7 +328,7 @@ void TMainForm::ChooseDailyPicture() {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
   picturePath = registry->ReadString(layout::kLastWallpaperValue);
-  const bool keep = platform.files.FileExists(picturePath) &&
+  const bool keep = ListsPicture(picturePath) && platform.files.FileExists(picturePath) &&
                     ExtractFileName(exePath, platform.locale).size() <= kMaxKeepingNameBytes &&
                     registry->ReadString(layout::kLastDateValue) == today;
   // Only a new day's choice counts for the round, whatever else made this run choose.
@@ -379,8 +392,16 @@ std::string TMainForm::RoundStatePath() {
   return folder.form == CodePagePath::Form::Usable && !folder.path.empty() ? folder.path + tail : std::string();
 }
 
+// A picture no longer listed (its folder hidden since, or a copy in another
+// folder taking over) is chosen afresh: kept, it could be of a kind the run has
+// made no room for, and the desktop would be handed no picture at all.
+bool TMainForm::ListsPicture(const std::string& path) const {
+  const std::vector<std::string>& names = FileListBox1.Items();
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return programFolder + name == path; });
+}
+
 void TMainForm::DerivePictureKind() {
-  const std::string ext = UpperCaseAscii(ExtractFileExt(picturePath, platform.locale));
+  const std::string ext = PictureExtension();
   // Renaming a file known only by its short name would replace the user's own
   // long name with the short one.
   if (machine == MachineKind::V && ext == ".JPE" && !platform.files.KnownByShortNameOnly(picturePath)) {
@@ -417,7 +438,7 @@ void TMainForm::LoadPicture() {
   if (*format != PictureFormat::Jpeg) source.background = platform.desktop.BackgroundColour();
   if (*format == PictureFormat::System) {
     source.systemDecoders = &platform.decoders;
-    source.formatName = UpperCaseAscii(ExtractFileExt(picturePath, platform.locale)).substr(1);
+    source.formatName = PictureExtension().substr(1);
   }
   // The desktop of V machines shows the JPEG file itself, as stored; on N
   // machines a new choice is converted right after this check.
@@ -458,7 +479,7 @@ void TMainForm::ApplyOnNMachine() {
   RecordChoice();
   RecordScreens();
   WriteWallpaperStyle();
-  if (!registered) application.MessageBox(texts::kInstalled, texts::kTitle, kMbOk);
+  if (!registered) TellUser(texts::kInstalled);
   platform.desktop.SetSessionWallpaper(picturePath);
 }
 

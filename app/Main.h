@@ -53,6 +53,10 @@ class TMainForm {
   void TakeConvertedPictureFolder();
   // A folder of bitmaps alone needs no profile folder.
   bool ListsConvertedPictures();
+  // The upper-cased extension of picturePath's long name (a listed picture).
+  std::string PictureExtension() const;
+  // Releases the run lock, then shows `text`; nothing is read or written after.
+  void TellUser(const char* text);
   void Uninstall();
   // "Quellar" at `place`; empty when it or its key is missing.
   std::string ReadAutostartEntry(const AutostartPlace& place);
@@ -81,6 +85,8 @@ class TMainForm {
   // The round's file of this program folder in the user's profile; empty where
   // the profile folder cannot be used, and the round then starts afresh.
   std::string RoundStatePath();
+  // `path` is programFolder and a listed picture's name.
+  bool ListsPicture(const std::string& path) const;
   void DerivePictureKind();
   std::string KindOf(const std::string& upperExtension) const;
   void LoadPicture();

@@ -78,7 +78,7 @@ void TMainForm::SaveAcrossMonitors() {
   paths.insert(paths.end(), otherPicturePaths.begin(), otherPicturePaths.end());
   std::vector<MonitorPicture> pictures;
   for (size_t i = 0; i < screens.size(); ++i) {
-    const std::string ext = UpperCaseAscii(ExtractFileExt(paths[i], platform.locale));
+    const std::string ext = UpperCaseAscii(FileListBox1.ExtensionOf(paths[i].substr(programFolder.size())));
     PictureSource source;
     source.path = paths[i];
     source.background = platform.desktop.BackgroundColour();

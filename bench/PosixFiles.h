@@ -8,7 +8,7 @@ namespace quellar {
 class PosixFiles : public FileSystem {
  public:
   std::vector<DirectoryEntry> Find(const std::string&) override { return {}; }
-  bool ListFolder(const std::string&, std::vector<DirectoryEntry>&) override { return false; }
+  bool ListFolder(const std::string&, std::vector<DirectoryEntry>&, size_t) override { return false; }
   bool KnownByShortNameOnly(const std::string&) override { return false; }
   bool SetCurrentDirectory(const std::string&) override { return false; }
   bool FileExists(const std::string&) override { return false; }

@@ -9,6 +9,7 @@
 #include "ComposedSave.h"
 #include "ScreenSaves.h"
 #include "FuzzCheck.h"
+#include "PictureBound.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "wallpaper/Bitmap.h"
@@ -18,10 +19,6 @@
 #include "wallpaper/PictureLoader.h"
 
 namespace {
-
-// Full decodes past this many pixels only measure the machine: a small file
-// declaring a huge picture is a decompression bomb, not a parser fault.
-constexpr uint64_t kMaxDecodedPixels = uint64_t{4096} * 4096;
 
 const char* const kPicture = "C:\\Pictures\\Picture.jpg";
 const char* const kWallpaper = "C:\\Pictures\\Wallpaper1.bmp";
@@ -85,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quellar::PictureSource source;
   source.path = kPicture;
   source.paletteDisplay = paletteDisplay;
+  if (BeyondDecodeBound(files, source)) return 0;
   quellar::TBitmap bitmap;
   try {
     quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap);

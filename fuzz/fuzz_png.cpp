@@ -11,6 +11,7 @@
 #include "ComposedSave.h"
 #include "ScreenSaves.h"
 #include "FuzzCheck.h"
+#include "PictureBound.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "wallpaper/Bitmap.h"
@@ -19,10 +20,6 @@
 #include "wallpaper/PngDecoder.h"
 
 namespace {
-
-// Full decodes past this many pixels only measure the machine: a small file
-// declaring a huge picture is a decompression bomb, not a parser fault.
-constexpr uint64_t kMaxDecodedPixels = uint64_t{4096} * 4096;
 
 const char* const kPicture = "C:\\Pictures\\Picture.png";
 const char* const kWallpaper = "C:\\Pictures\\Wallpaper1.bmp";
@@ -89,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string decodeError = ErrorOf([&] { FUZZ_CHECK(quellar::DecodePng(files, kPicture, background, order)); });
   // A new choice checks less before its conversion: never more than the whole
   // check refuses, and what it refuses the decode refuses too.
-  const std::string headerError = ErrorOf([&] { quellar::CheckPngBeforeConversion(files, kPicture); });
+  const std::string headerError = ErrorOf([&] {
+    quellar::CheckPngBeforeConversion(files, kPicture);
+    quellar::CheckPngRows(files, kPicture);
+  });
   if (checkError == "bad_alloc" || decodeError == "bad_alloc" || headerError == "bad_alloc") return 0;
   FUZZ_CHECK(checkError == decodeError);
   FUZZ_CHECK(headerError == kNothingRaised || headerError == checkError);

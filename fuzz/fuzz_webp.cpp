@@ -11,6 +11,7 @@
 #include "ComposedSave.h"
 #include "ScreenSaves.h"
 #include "FuzzCheck.h"
+#include "PictureBound.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "wallpaper/Bitmap.h"
@@ -19,10 +20,6 @@
 #include "wallpaper/WebpDecoder.h"
 
 namespace {
-
-// Larger pictures only measure the machine: a small file may declare 16383 x
-// 16383 pixels of one colour and be right.
-constexpr uint64_t kMaxDecodedPixels = uint64_t{2048} * 2048;
 
 const char* const kPicture = "C:\\Pictures\\Picture.webp";
 const char* const kWallpaper = "C:\\Pictures\\Wallpaper1.bmp";
@@ -64,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   source.path = kPicture;
   source.format = quellar::PictureFormat::Webp;
   source.background = data[0] * 0x010101u;
+  if (BeyondDecodeBound(files, source)) return 0;
 
   // A new choice's run reads the header only and leaves the rest to the
   // conversion: whatever that refuses must leave no file behind.

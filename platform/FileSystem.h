@@ -14,7 +14,7 @@ enum FileAttribute : uint32_t {
   kAttrSystem = 0x04,
   kAttrVolumeLabel = 0x08,
   kAttrDirectory = 0x10,
-  kAttrReparsePoint = 0x400,  // a junction, symbolic link, mount point or cloud placeholder
+  kAttrReparsePoint = 0x400,  // a junction, symbolic link, mount point or cloud placeholder (see reparseTag)
   kAttrOffline = 0x1000,
   kAttrRecallOnDataAccess = 0x400000,  // reading it fetches it from a remote store
 };
@@ -36,7 +36,14 @@ struct DirectoryEntry {
   // kLostCharacter for each UTF-16 unit the code page cannot hold, fit only for
   // matching patterns against; else empty.
   std::string lostLongName;
+  // ListFolder only, for a reparse point: its tag, as Windows numbers tags.
+  uint32_t reparseTag = 0;
 };
+
+// The tag bit of reparse points that stand for another name (junctions, symbolic
+// links, mount points), as against data kept elsewhere (cloud files).
+constexpr uint32_t kReparseTagNameSurrogate = 0x20000000;
+constexpr bool IsNameSurrogate(uint32_t reparseTag) { return (reparseTag & kReparseTagNameSurrogate) != 0; }
 
 // Stands for a character of a long name that the code page cannot hold; no
 // pattern names it.
@@ -75,10 +82,11 @@ class FileSystem {
   // An entry whose long name the code page cannot hold comes under its short name,
   // or not at all when the volume keeps none.
   virtual std::vector<DirectoryEntry> Find(const std::string& pattern) = 0;
-  // Every entry of `folder` (a full path ending in a backslash), "." and ".."
-  // left out, in search order, in one pass over the folder; names as for Find.
-  // False when the folder cannot be listed (missing, access denied).
-  virtual bool ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries) = 0;
+  // The entries of `folder` (a full path ending in a backslash), "." and ".."
+  // left out, in search order, in one pass over the folder, and no more than
+  // `maxEntries` of them; names as for Find. False when the folder cannot be
+  // listed (missing, access denied).
+  virtual bool ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries, size_t maxEntries) = 0;
   // True when the file `path` names (the first match, as for FileExists) has a
   // long name the code page cannot hold, so `path` reaches it by its short name.
   virtual bool KnownByShortNameOnly(const std::string& path) = 0;

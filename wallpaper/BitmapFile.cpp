@@ -202,6 +202,7 @@ class BitmapFileWriter : public RunSink {
 }  // namespace
 
 void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap, std::optional<ScreenSize> screen) {
+  if (!screen) CheckBeforeFullSizeConversion(files, *bitmap.Source());
   SaveBitmapFile(files, path, [&](RunSink& writer) {
     return screen ? MakeScreenPicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), *screen, writer)
                   : DecodePicture(files, *bitmap.Source(), writer);

@@ -43,16 +43,21 @@ struct FileSource {
   jpeg_source_mgr manager;
   InputFile* file;
   bool atStart;
+  bool pastEnd;  // the buffer holds the fake end-of-image marker
   JOCTET buffer[kInputBufferSize];
 };
 
 FileSource* SourceOf(j_decompress_ptr cinfo) { return reinterpret_cast<FileSource*>(cinfo->src); }
 
-void InitSource(j_decompress_ptr cinfo) { SourceOf(cinfo)->atStart = true; }
+void InitSource(j_decompress_ptr cinfo) {
+  SourceOf(cinfo)->atStart = true;
+  SourceOf(cinfo)->pastEnd = false;
+}
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
   FileSource* source = SourceOf(cinfo);
   size_t count = source->file->Read(source->buffer, kInputBufferSize);
+  source->pastEnd = count == 0;
   if (count == 0) {
     if (source->atStart) ERREXIT(cinfo, JERR_INPUT_EMPTY);
     WARNMS(cinfo, JWRN_JPEG_EOF);
@@ -67,11 +72,14 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
   return TRUE;
 }
 
+// Past the file's end only the fake end marker is left to read: a skip there
+// stops at it instead of filling two bytes at a time for the rest of its length.
 void SkipInputData(j_decompress_ptr cinfo, long count) {
   jpeg_source_mgr* manager = cinfo->src;
   while (count > static_cast<long>(manager->bytes_in_buffer)) {
     count -= static_cast<long>(manager->bytes_in_buffer);
     FillInputBuffer(cinfo);
+    if (SourceOf(cinfo)->pastEnd) return;
   }
   if (count > 0) {
     manager->next_input_byte += count;
@@ -90,6 +98,7 @@ void AttachSource(j_decompress_ptr cinfo, FileSource& source, InputFile& file) {
   source.manager.bytes_in_buffer = 0;
   source.manager.next_input_byte = nullptr;
   source.file = &file;
+  source.pastEnd = false;
   cinfo->src = &source.manager;
 }
 

@@ -26,10 +26,11 @@ PictureInfo CheckFile(FileSystem& files, const PictureSource& source, Check chec
     case PictureFormat::Jpeg:
       break;
   }
-  return CheckJpeg(files, source.path,
-                   {.whole = check != Check::BeforeConversion,
-                    .converted = check != Check::ShownAsItIs,
-                    .paletteDisplay = source.paletteDisplay});
+  JpegCheck jpeg;
+  jpeg.whole = check != Check::BeforeConversion;
+  jpeg.converted = check != Check::ShownAsItIs;
+  jpeg.paletteDisplay = source.paletteDisplay;
+  return CheckJpeg(files, source.path, jpeg);
 }
 
 }  // namespace
@@ -54,6 +55,10 @@ void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& b
   const bool sideways = SwapsSides(source.orientation);
   bitmap.SetSize(sideways ? info.height : info.width, sideways ? info.width : info.height);
   bitmap.SetSource(std::move(source));
+}
+
+void CheckBeforeFullSizeConversion(FileSystem& files, const PictureSource& source) {
+  if (source.format == PictureFormat::Png) CheckPngRows(files, source.path);
 }
 
 bool DecodePicture(FileSystem& files, const PictureSource& source, RunSink& sink) {

@@ -25,6 +25,12 @@ enum class Check { Whole, BeforeConversion, ShownAsItIs };
 // EFOpenError, or the format's own error.
 void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& bitmap, Check check = Check::Whole);
 
+// What a full-size conversion must refuse before it writes, as it places its
+// first rows at the far end of the bitmap file: a PNG picture's missing rows.
+// (Made for the screen, a picture is decoded whole before anything is written,
+// and its decode refuses them.) Raises as CheckPicture does.
+void CheckBeforeFullSizeConversion(FileSystem& files, const PictureSource& source);
+
 // Decodes the source's picture at full size, turned by its orientation, into
 // `sink`. Returns false when the sink stopped it. Raises as CheckPicture does.
 bool DecodePicture(FileSystem& files, const PictureSource& source, RunSink& sink);

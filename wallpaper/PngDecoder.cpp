@@ -340,6 +340,11 @@ void InflateRows(InputFile& file, uint64_t wanted) {
 }  // namespace
 
 PictureInfo CheckPngBeforeConversion(FileSystem& files, const std::string& path) {
+  const PngFile png(files, path);
+  return {static_cast<int>(png.Header().width), static_cast<int>(png.Header().height), 1};
+}
+
+void CheckPngRows(FileSystem& files, const std::string& path) {
   spng_ihdr header;
   {
     const PngFile png(files, path);
@@ -348,7 +353,6 @@ PictureInfo CheckPngBeforeConversion(FileSystem& files, const std::string& path)
   std::unique_ptr<InputFile> file = files.OpenRead(path);
   if (!file) throw EFOpenError(path);
   InflateRows(*file, ScanlineBytes(header));
-  return {static_cast<int>(header.width), static_cast<int>(header.height), 1};
 }
 
 PictureInfo CheckPng(FileSystem& files, const std::string& path) {

@@ -31,12 +31,14 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 
 class MemoryFileSystem::Reader : public InputFile {
  public:
-  Reader(std::vector<uint8_t> bytes, uint64_t& bytesRead) : bytes(std::move(bytes)), bytesRead(bytesRead) {}
+  Reader(std::vector<uint8_t> bytes, uint64_t& bytesRead, uint64_t& reads)
+      : bytes(std::move(bytes)), bytesRead(bytesRead), reads(reads) {}
   size_t Read(void* buffer, size_t size) override {
     size_t n = std::min(size, bytes.size() - position);
     std::copy_n(bytes.begin() + position, n, static_cast<uint8_t*>(buffer));
     position += n;
     bytesRead += n;
+    ++reads;
     return n;
   }
   uint64_t Size() override { return bytes.size(); }
@@ -45,6 +47,7 @@ class MemoryFileSystem::Reader : public InputFile {
   std::vector<uint8_t> bytes;
   size_t position = 0;
   uint64_t& bytesRead;
+  uint64_t& reads;
 };
 
 // Writes land in the volume at once, so a failed write leaves a cut-off file as
@@ -81,7 +84,7 @@ std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& path) {
   if (Refused("open", path)) return nullptr;
   const File* file = Get(path);
   if (!file || file->locked || (file->attributes & kAttrDirectory)) return nullptr;
-  return std::make_unique<Reader>(file->bytes, bytesRead);
+  return std::make_unique<Reader>(file->bytes, bytesRead, reads);
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {
@@ -243,7 +246,7 @@ std::string LostLongName(const std::string& utf8) {
 
 }  // namespace
 
-bool MemoryFileSystem::ListFolder(const std::string& folder, std::vector<DirectoryEntry>& found) {
+bool MemoryFileSystem::ListFolder(const std::string& folder, std::vector<DirectoryEntry>& found, size_t maxEntries) {
   found.clear();
   const std::string full = LongPath(folder);
   listedFolders.push_back(full);
@@ -252,12 +255,14 @@ bool MemoryFileSystem::ListFolder(const std::string& folder, std::vector<Directo
   if (!isRoot && (!self || !(self->attributes & kAttrDirectory) || self->refusesListing)) return false;
   // Keys are folded full paths, so the folder's children lie in one run of the map.
   const std::string prefix = Folded(full);
-  for (auto it = entries.lower_bound(prefix); it != entries.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+  for (auto it = entries.lower_bound(prefix); it != entries.end() && it->first.compare(0, prefix.size(), prefix) == 0 &&
+                                              found.size() < maxEntries;
        ++it) {
     if (it->first.find('\\', prefix.size()) != std::string::npos) continue;
     const File& file = it->second;
     DirectoryEntry entry;
     entry.attributes = file.attributes;
+    if (file.attributes & kAttrReparsePoint) entry.reparseTag = file.reparseTag;
     if (!file.nameOutsideCodePage) {
       entry.name = NameOf(file.path);
       entry.shortName = file.shortName;

@@ -9,6 +9,11 @@
 
 namespace quellar {
 
+// Reparse tags the tests model, numbered as Windows numbers them.
+constexpr uint32_t kReparseTagMountPoint = 0xA0000003;  // junctions and mount points
+constexpr uint32_t kReparseTagSymlink = 0xA000000C;
+constexpr uint32_t kReparseTagCloud = 0x9000001A;  // OneDrive's folders and files
+
 // An in-memory volume with the real one's habits: names are case-insensitive,
 // a file may carry a short (8.3) name that searches also match and paths may use,
 // a long name may be one the code page cannot hold, and files keep a last-write
@@ -22,6 +27,7 @@ class MemoryFileSystem : public FileSystem {
     // code page cannot hold: the program can reach the entry only by its short name.
     bool nameOutsideCodePage = false;
     uint32_t attributes = 0;
+    uint32_t reparseTag = 0;  // with kAttrReparsePoint
     int lastWriteYear = 2026;
     std::vector<uint8_t> bytes;
     std::vector<uint8_t> durableBytes;  // what a power cut leaves: the bytes as last flushed
@@ -30,7 +36,7 @@ class MemoryFileSystem : public FileSystem {
   };
 
   std::vector<DirectoryEntry> Find(const std::string& pattern) override;
-  bool ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries) override;
+  bool ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries, size_t maxEntries) override;
   bool KnownByShortNameOnly(const std::string& path) override;
   bool SetCurrentDirectory(const std::string& folder) override;
   bool FileExists(const std::string& path) override;
@@ -62,8 +68,9 @@ class MemoryFileSystem : public FileSystem {
   // Every open, create, write, flush, move, delete and rename, in order ("write C:\\a.bmp";
   // a move names its target).
   std::vector<std::string> operations;
-  // Every byte read from any file.
+  // Every byte read from any file, and the reads that asked for them.
   uint64_t bytesRead = 0;
+  uint64_t reads = 0;
   // Refuses the operation with this index in `operations`.
   int refusedOperation = -1;
   // Called before a file is opened for reading, to change it under the program.

@@ -20,8 +20,8 @@ struct MemoryPlatform {
   MemoryClock clock;
   MemoryLocale locale;
   ScriptedRandom random;
-  MemoryWindowShell shell{journal};
   MemoryRunLock runLock;
+  MemoryWindowShell shell{journal, runLock};
 
   Platform Services() {
     return Platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell, runLock};

@@ -36,7 +36,8 @@ void MemoryWindowShell::CreateMainWindow(const FormDefinition& definition) {
 
 void MemoryWindowShell::MessageBox(const std::string& text, TextCodePage textCodePage, const std::string& caption,
                                    uint32_t flags) {
-  messages.push_back({text, textCodePage, caption, flags});
+  messages.push_back({text, textCodePage, caption, flags, runLock.held});
+  if (whileShown) whileShown();
   journal.events.push_back("message " + text);
 }
 

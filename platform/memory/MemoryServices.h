@@ -92,35 +92,6 @@ class ScriptedRandom : public Random {
   std::vector<uint32_t> seeds;
 };
 
-struct ShownMessage {
-  std::string text;
-  TextCodePage textCodePage;
-  std::string caption;
-  uint32_t flags;
-};
-
-class MemoryWindowShell : public WindowShell {
- public:
-  explicit MemoryWindowShell(Journal& journal) : journal(journal) {}
-  void CreateMainWindow(const FormDefinition& form) override;
-  void SetListItems(const std::vector<std::string>& items) override { listItems = items; }
-  void MessageBox(const std::string& text, TextCodePage textCodePage, const std::string& caption,
-                  uint32_t flags) override;
-  void PostQuit() override { quitPosted = true; }
-  void RunMessageLoop(bool showMainWindow) override;
-
-  bool windowCreated = false;
-  int windowsCreated = 0;
-  bool windowShown = false;
-  bool quitPosted = false;
-  FormDefinition form{};
-  std::vector<std::string> listItems;
-  std::vector<ShownMessage> messages;
-
- private:
-  Journal& journal;
-};
-
 // The lock of one session. By default no other run holds it.
 class MemoryRunLock : public RunLock {
  public:
@@ -136,6 +107,39 @@ class MemoryRunLock : public RunLock {
   bool held = false;
   std::vector<uint32_t> waits;  // the longest wait each Acquire allowed
   bool waited = false;          // an Acquire found the lock held
+};
+
+struct ShownMessage {
+  std::string text;
+  TextCodePage textCodePage;
+  std::string caption;
+  uint32_t flags;
+  bool runLockHeld;  // while it waited for the click
+};
+
+class MemoryWindowShell : public WindowShell {
+ public:
+  MemoryWindowShell(Journal& journal, const MemoryRunLock& runLock) : journal(journal), runLock(runLock) {}
+  void CreateMainWindow(const FormDefinition& form) override;
+  void SetListItems(const std::vector<std::string>& items) override { listItems = items; }
+  void MessageBox(const std::string& text, TextCodePage textCodePage, const std::string& caption,
+                  uint32_t flags) override;
+  void PostQuit() override { quitPosted = true; }
+  void RunMessageLoop(bool showMainWindow) override;
+
+  bool windowCreated = false;
+  int windowsCreated = 0;
+  bool windowShown = false;
+  bool quitPosted = false;
+  FormDefinition form{};
+  std::vector<std::string> listItems;
+  std::vector<ShownMessage> messages;
+  // Called while a box waits for its click, to look at the machine then.
+  std::function<void()> whileShown;
+
+ private:
+  Journal& journal;
+  const MemoryRunLock& runLock;
 };
 
 }  // namespace quellar

@@ -40,7 +40,7 @@ std::string LostLongName(const std::wstring& name) {
 
 // The standard level, not the basic one, for the short names: patterns match them
 // too. The large fetch reads a folder in fewer calls.
-bool Win32FileSystem::ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries) {
+bool Win32FileSystem::ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries, size_t maxEntries) {
   entries.clear();
   WIN32_FIND_DATAW data;
   ScopedFindHandle find(::FindFirstFileExW((WideFrom(folder) + L"*").c_str(), FindExInfoStandard, &data,
@@ -51,6 +51,8 @@ bool Win32FileSystem::ListFolder(const std::string& folder, std::vector<Director
     if (longName == L"." || longName == L"..") continue;
     DirectoryEntry entry;
     entry.attributes = data.dwFileAttributes;
+    // The search keeps a reparse point's tag here, and only for reparse points.
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) entry.reparseTag = data.dwReserved0;
     std::optional<std::string> shortName;
     if (data.cAlternateFileName[0] != L'\0') shortName = ExactAnsiFrom(data.cAlternateFileName);
     if (std::optional<std::string> name = ExactAnsiFrom(longName)) {
@@ -63,7 +65,7 @@ bool Win32FileSystem::ListFolder(const std::string& folder, std::vector<Director
     }
     if (shortName && *shortName != entry.name) entry.shortName = std::move(*shortName);
     entries.push_back(std::move(entry));
-  } while (::FindNextFileW(find.Get(), &data));
+  } while (entries.size() < maxEntries && ::FindNextFileW(find.Get(), &data));
   return true;
 }
 
@@ -105,6 +107,9 @@ std::unique_ptr<InputFile> Win32FileSystem::OpenRead(const std::string& path) {
 std::unique_ptr<OutputFile> Win32FileSystem::Create(const std::string& path) {
   return Win32OutputFile::Create(path);
 }
+
+static_assert(IsReparseTagNameSurrogate(kReparseTagNameSurrogate) && IsNameSurrogate(IO_REPARSE_TAG_MOUNT_POINT) &&
+              IsNameSurrogate(IO_REPARSE_TAG_SYMLINK));
 
 static_assert(kMoveReplaceExisting == MOVEFILE_REPLACE_EXISTING && kMoveCopyAllowed == MOVEFILE_COPY_ALLOWED &&
               kMoveWriteThrough == MOVEFILE_WRITE_THROUGH);

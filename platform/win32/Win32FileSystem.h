@@ -8,7 +8,7 @@ namespace quellar {
 class Win32FileSystem final : public FileSystem {
  public:
   std::vector<DirectoryEntry> Find(const std::string& pattern) override;
-  bool ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries) override;
+  bool ListFolder(const std::string& folder, std::vector<DirectoryEntry>& entries, size_t maxEntries) override;
   bool KnownByShortNameOnly(const std::string& path) override;
   bool SetCurrentDirectory(const std::string& folder) override;
   bool FileExists(const std::string& path) override;

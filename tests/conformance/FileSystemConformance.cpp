@@ -1,6 +1,7 @@
 #include "Conformance.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace quellar::conformance {
 
@@ -158,7 +159,7 @@ TEST_P(FileSystemConformance, ListFolderGivesEachEntryOnceWithItsShortName) {
   backend->MakeFileWithShortName(At("photo.jpeg"));
   backend->MakeFileNamedOutsideCodePage(backend->ScratchFolder(), "\xC3\x85lesund\xEA\xB0\x80.webp", "fjord");
   std::vector<DirectoryEntry> entries;
-  ASSERT_TRUE(files().ListFolder(backend->ScratchFolder(), entries));
+  ASSERT_TRUE(files().ListFolder(backend->ScratchFolder(), entries, SIZE_MAX));
   std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
   ASSERT_EQ(entries.size(), 4u);
   const DirectoryEntry& standIn = entries[0];  // an upper-case short name sorts first
@@ -174,8 +175,10 @@ TEST_P(FileSystemConformance, ListFolderGivesEachEntryOnceWithItsShortName) {
   EXPECT_EQ(entries[3].shortName.substr(entries[3].shortName.size() - 4), ".JPE") << entries[3].shortName;
   EXPECT_TRUE(entries[3].lostLongName.empty());
 
-  EXPECT_FALSE(files().ListFolder(At("missing\\"), entries));
-  EXPECT_FALSE(files().ListFolder(At("a.jpg\\"), entries));
+  ASSERT_TRUE(files().ListFolder(backend->ScratchFolder(), entries, 3));
+  EXPECT_EQ(entries.size(), 3u);  // a bound on the entries read, not on the folder's
+  EXPECT_FALSE(files().ListFolder(At("missing\\"), entries, SIZE_MAX));
+  EXPECT_FALSE(files().ListFolder(At("a.jpg\\"), entries, SIZE_MAX));
 }
 
 TEST_P(FileSystemConformance, FindReportsFoldersWithTheDirectoryAttribute) {

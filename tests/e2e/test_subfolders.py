@@ -78,6 +78,19 @@ FOLDER_COUNT = 400
 ROUNDS = 3
 
 
+def same_day_logon_seconds(case, exe, recorded):
+    """Seconds of a same-day logon run of `exe` that keeps `recorded`."""
+    wine.reg_set(HKLM, RUN, 'Quellar', Value.sz(quoted(exe)))
+    wine.reg_set(HKCU, GENERAL, 'LastWallpaper', Value.sz(recorded))
+    case.date_record_today()
+    started = time.monotonic()
+    run = case.run_quellar(exe, phase=exe)
+    seconds = time.monotonic() - started
+    case.assertEqual(run.windows, [])
+    case.assertEqual(text_of(wine.reg_get(HKCU, GENERAL, 'LastWallpaper')), recorded, 'not a same-day run')
+    return seconds
+
+
 class TreeListingTime(QuellarCase):
     """A measurement, not a test of speed: same-day logon runs over 20,000 pictures in 400 folders
     against the same pictures in one folder, the minimum of three runs each, side by side."""
@@ -97,15 +110,7 @@ class TreeListingTime(QuellarCase):
         return exe, recorded
 
     def logon_seconds(self, exe, recorded):
-        wine.reg_set(HKLM, RUN, 'Quellar', Value.sz(quoted(exe)))
-        wine.reg_set(HKCU, GENERAL, 'LastWallpaper', Value.sz(recorded))
-        self.date_record_today()
-        started = time.monotonic()
-        run = self.run_quellar(exe, phase=exe)
-        seconds = time.monotonic() - started
-        self.assertEqual(run.windows, [])
-        self.assertEqual(text_of(wine.reg_get(HKCU, GENERAL, 'LastWallpaper')), recorded, 'not a same-day run')
-        return seconds
+        return same_day_logon_seconds(self, exe, recorded)
 
     def test_tree_against_one_folder(self):
         flat = self.make_layout('n-flat', lambda number: '.')
@@ -119,3 +124,4 @@ class TreeListingTime(QuellarCase):
               '(minimum of %d; goal at most 1.3)' % (PICTURE_COUNT, FOLDER_COUNT, best_tree, best_flat,
                                                     best_tree / best_flat, ROUNDS),
               file=sys.stderr, flush=True)
+

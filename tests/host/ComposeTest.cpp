@@ -2,6 +2,7 @@
 // picture and its backdrop, and whole runs on N machines with Windows 7 or later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -80,6 +81,130 @@ TEST(Resampler, AnEdgeShrunkStaysWhereItWas) {
   EXPECT_NEAR(shrunk[7], 200.0f, 1e-3f);
   EXPECT_NEAR(shrunk[3] + shrunk[4], 200.0f, 1e-3f);  // symmetric about the edge
   EXPECT_LT(shrunk[3], 100.0f);
+}
+
+// The area average on its own: each output pixel weighs the source pixels by
+// the share of its span they cover.
+TEST(AreaAxis, WeighsEachSourcePixelByTheShareOfTheSpanItCovers) {
+  const struct {
+    const char* name;
+    int source, output;
+    double start, step;
+    std::vector<int> first;
+    std::vector<std::vector<float>> weights;  // of each output pixel, its source pixels'
+  } cases[] = {
+      {"halved", 4, 2, 0, 2, {0, 2}, {{0.5f, 0.5f}, {0.5f, 0.5f}}},
+      {"a step and a half", 3, 2, 0, 1.5, {0, 1}, {{2 / 3.0f, 1 / 3.0f}, {1 / 3.0f, 2 / 3.0f}}},
+      {"from a quarter in", 4, 1, 0.25, 2, {0}, {{0.375f, 0.5f, 0.125f}}},
+      {"up to the source's end", 3, 2, 1, 2, {1, 0}, {{0.5f, 0.5f}, {}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ResampleAxis axis = AreaAxis(c.source, c.output, c.start, c.step);
+    ASSERT_EQ(axis.outputLength, c.output);
+    for (int i = 0; i < c.output; ++i) {
+      if (c.weights[static_cast<size_t>(i)].empty()) continue;  // past the source: any sound fallback
+      EXPECT_EQ(axis.first[static_cast<size_t>(i)], c.first[static_cast<size_t>(i)]) << i;
+      ASSERT_EQ(axis.count[static_cast<size_t>(i)], static_cast<int>(c.weights[static_cast<size_t>(i)].size())) << i;
+      for (int k = 0; k < axis.count[static_cast<size_t>(i)]; ++k) {
+        EXPECT_NEAR(axis.weights[static_cast<size_t>(i) * axis.taps + k], c.weights[static_cast<size_t>(i)][static_cast<size_t>(k)], 1e-6f)
+            << i << "," << k;
+      }
+    }
+  }
+}
+
+// Keeps the rows a sink is given, 24 bits.
+class KeptRows : public RowSink {
+ public:
+  bool Begin(int newWidth, int newHeight, int bits, const std::vector<PaletteEntry>&) override {
+    EXPECT_EQ(bits, 24);
+    width = newWidth;
+    height = newHeight;
+    pixels.assign(static_cast<size_t>(width) * height * 3, 0);
+    return true;
+  }
+  bool Row(int y, const uint8_t* row) override {
+    std::copy_n(row, static_cast<size_t>(width) * 3, &pixels[static_cast<size_t>(y) * width * 3]);
+    return true;
+  }
+  int width = 0, height = 0;
+  Bytes pixels;
+};
+
+// `stored` (storedWidth x storedHeight, 24 bits) made for `screen` as a picture
+// with the orientation tag `orientation`.
+Bytes Composed(const Bytes& stored, int storedWidth, int storedHeight, int orientation, ScreenSize screen) {
+  const bool sideways = orientation >= 5;
+  ComposedSink composed(sideways ? storedHeight : storedWidth, sideways ? storedWidth : storedHeight, orientation, 1.0,
+                        screen);
+  composed.Begin(storedWidth, storedHeight, 24, {});
+  for (int y = 0; y < storedHeight; ++y) composed.Row(y, &stored[static_cast<size_t>(y) * storedWidth * 3]);
+  KeptRows kept;
+  EXPECT_TRUE(composed.Finish(kept));
+  EXPECT_EQ(kept.width, screen.width);
+  return kept.pixels;
+}
+
+// A portrait photo on a landscape screen, shown whole over its backdrop, stored
+// as each tag says: each composes to what the upright photo does, picture and
+// backdrop alike. Red grows to the right, green downwards, and blue marks one
+// corner, so any turn or mirror left undone shows. The cover is cut one pixel
+// off its middle (256 - 91 rows), so a cut taken from the wrong end shows too.
+TEST(ComposedSink, EveryOrientationComposesLikeTheUprightPicture) {
+  const int width = 50, height = 80;
+  const ScreenSize screen{160, 91};
+  Bytes upright(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &upright[(static_cast<size_t>(y) * width + x) * 3];
+      p[0] = x < 20 && y < 30 ? 255 : 0;
+      p[1] = static_cast<uint8_t>(y * 3);
+      p[2] = static_cast<uint8_t>(x * 5);
+    }
+  }
+  const Bytes expected = Composed(upright, width, height, 1, screen);
+  for (int orientation = 2; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    const bool sideways = orientation >= 5;
+    const int storedWidth = sideways ? height : width, storedHeight = sideways ? width : height;
+    Bytes stored(upright.size());
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const auto [sx, sy] = StoredPlace(orientation, x, y, storedWidth, storedHeight);
+        std::copy_n(&upright[(static_cast<size_t>(y) * width + x) * 3], 3,
+                    &stored[(static_cast<size_t>(sy) * storedWidth + sx) * 3]);
+      }
+    }
+    const Bytes composed = Composed(stored, storedWidth, storedHeight, orientation, screen);
+    ASSERT_EQ(composed.size(), expected.size());
+    int worst = 0;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const int difference = std::abs(composed[i] - expected[i]);
+      if (difference > worst) std::tie(worst, worstAt) = std::tie(difference, i);
+    }
+    EXPECT_LE(worst, 1) << "at x " << worstAt / 3 % screen.width << ", y " << worstAt / 3 / screen.width;
+  }
+}
+
+// The backdrop against an independent reference: the photo (dark above, light
+// below) scaled to cover the screen, blurred like a Gaussian of sigma = SH/40
+// at full resolution and darkened to three quarters. Its edge lies across the
+// screen's middle, beside the fitted picture.
+TEST(ComposedSink, BlursTheBackdropLikeAGaussianOfAFortiethOfTheScreensHeight) {
+  const int width = 40, height = 80;
+  const ScreenSize screen{400, 200};  // sigma 5: the picture fits 100 x 200, the cover is 400 x 800
+  Bytes picture(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) std::fill_n(&picture[static_cast<size_t>(y) * width * 3], width * 3, y < 40 ? 0 : 200);
+  const Bytes composed = Composed(picture, width, height, 1, screen);
+  const double sigma = screen.height / 40.0;
+  for (int y = 70; y < 130; ++y) {
+    // The cover's edge at the screen's middle row, 100: the share of a pixel's
+    // blur that falls below it.
+    const double below = 0.5 * std::erfc((100 - (y + 0.5)) / (sigma * std::sqrt(2.0)));
+    for (int x : {20, 370}) EXPECT_NEAR(composed[(static_cast<size_t>(y) * screen.width + x) * 3], 150 * below, 6) << x << "," << y;
+  }
 }
 
 TEST(ComposeGeometry, FitsWholeCentredAndCoversFromTheMiddle) {
@@ -218,6 +343,36 @@ TEST_F(ComposedRun, EachConvertedFormatIsComposedInTrueColourOnEveryScreen) {
   // The flat panorama fits 64 x 19 at row 14, over a backdrop of itself at 3/4.
   EXPECT_EQ(PixelOf(Converted(), 10, 20).red, 200);
   EXPECT_EQ(PixelOf(Converted(), 10, 5).red, 150);
+}
+
+// Made for the screen, a new choice's PNG is inflated once: the decode counts
+// its rows before anything is written, so a short one is refused all the same,
+// its temporary file deleted and the old Wallpaper1.bmp kept.
+TEST_F(ComposedRun, ANewChoiceOfAPngIsReadOnceAndAShortOneRefusedBeforeAnythingIsWritten) {
+  PngPicture tall{.width = 30, .height = 400, .colour = kRgb};
+  uint32_t noise = 1;  // incompressible: the pixel data is most of the file
+  for (int i = 0; i < 30 * 400 * 3; ++i) tall.samples.push_back((noise = noise * 1103515245 + 12345) >> 24);
+  const Bytes png = EncodePng(tall);
+  machine.files.AddFile(folder + "tall.png", png);
+  StartProgram(machine);
+  ASSERT_FALSE(machine.shell.windowShown);
+  EXPECT_EQ(HeaderOf(Converted()), (std::vector<int>{64, 48, 24}));
+  EXPECT_LT(machine.files.bytesRead, png.size() * 3 / 2);  // the header twice, the pixel data once
+
+  MemoryPlatform fresh;
+  SetUpMachine(fresh, Kind::N, folder + "Quellar.exe");
+  Register(fresh, Kind::N);
+  fresh.screen.size = kScreen;
+  fresh.version.number = {10, 0};
+  fresh.files.AddFile(kConvertedPicture, {'o', 'l', 'd'});
+  PngPicture fourRows{.width = 4, .height = 4, .colour = kRgb, .samples = std::vector<unsigned>(48, 7)};
+  fresh.files.AddFile(folder + "tall.png",
+                      Joined({PngHeader(4, 100, 8, kRgb), PngChunk("IDAT", PngData(fourRows)), PngChunk("IEND", {})}));
+  StartProgram(fresh);
+  ExpectErrorBoxThenMainWindow(fresh, "PNG image is not valid.");
+  EXPECT_EQ(fresh.files.Get(kConvertedPicture)->bytes, (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(fresh.files.FilesIn(kLocalAppData + "\\Microsoft\\"), std::vector<std::string>{"Wallpaper1.bmp"});
+  EXPECT_FALSE(fresh.registry.Value(kHkcu, layout::kGeneralKey, layout::kLastDateValue).has_value());
 }
 
 // A PNG picture whose every pixel is its own: red from the column, green

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 
@@ -82,8 +83,8 @@ struct TreeCase {
 constexpr uint32_t kFolder = kAttrDirectory;
 const std::string kTop = "C:\\Pics\\";
 
-void Folder(MemoryFileSystem& files, const std::string& path, uint32_t attributes) {
-  files.AddFile(kTop + path, {}, kFolder | attributes);
+MemoryFileSystem::File& Folder(MemoryFileSystem& files, const std::string& path, uint32_t attributes) {
+  return files.AddFile(kTop + path, {}, kFolder | attributes);
 }
 
 const TreeCase kTreeCases[] = {
@@ -115,8 +116,10 @@ const TreeCase kTreeCases[] = {
        files.AddFile(kTop + "Private\\p.jpg");
        Folder(files, "System Volume Information", kAttrSystem);
        files.AddFile(kTop + "System Volume Information\\s.jpg");
-       Folder(files, "Loop", kAttrReparsePoint);  // a junction back to C:\\Pics, say
+       Folder(files, "Loop", kAttrReparsePoint).reparseTag = kReparseTagMountPoint;  // a junction back up, say
        files.AddFile(kTop + "Loop\\l.jpg");
+       Folder(files, "Link", kAttrReparsePoint).reparseTag = kReparseTagSymlink;
+       files.AddFile(kTop + "Link\\s.jpg");
        Folder(files, "Locked", 0);
        files.AddFile(kTop + "Locked\\k.jpg");
        files.Lookup(kTop + "Locked")->refusesListing = true;
@@ -125,6 +128,14 @@ const TreeCase kTreeCases[] = {
        files.AddFile(kTop + "Kept\\linked.jpg", {}, kAttrReparsePoint);  // a linked file is still a picture
      },
      {"Kept\\linked.jpg"}},
+    {"a OneDrive folder is looked through: a reparse point, but no link",
+     [](MemoryFileSystem& files) {
+       Folder(files, "OneDrive", kAttrReparsePoint).reparseTag = kReparseTagCloud;
+       files.AddFile(kTop + "OneDrive\\here.jpg", {}, kAttrReparsePoint).reparseTag = kReparseTagCloud;
+       files.AddFile(kTop + "OneDrive\\online.jpg", {}, kAttrReparsePoint | kAttrRecallOnDataAccess).reparseTag =
+           kReparseTagCloud;
+     },
+     {"OneDrive\\here.jpg"}},
     {"online-only files passed over while any other picture is there",
      [](MemoryFileSystem& files) {
        files.AddFile(kTop + "Cloud\\placeholder.jpg", {}, kAttrReparsePoint | kAttrRecallOnDataAccess);
@@ -167,13 +178,15 @@ const TreeCase kTreeCases[] = {
      {"Trip\\photo.jpeg"}},
     {"a picture whose path the code page's calls cannot open is passed over",
      [](MemoryFileSystem& files) {
-       const std::string deep = std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\";
-       files.AddFile(kTop + deep + "fits.jpg");           // 259 characters in all
-       files.AddFile(kTop + deep + "too long.jpg");       // 263
-       files.AddFile(kTop + deep + "\xCD\xBC\xCD\xBC.jpg");  // 259: two double-byte characters count twice
+       const std::string deep = std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\";  // 8 + 242 characters
+       files.AddFile(kTop + deep + "fits1.jpg");               // 259 characters in all
+       files.AddFile(kTop + deep + "too long.jpg");            // 262
+       files.AddFile(kTop + deep + "one over.jpg").shortName = "ONEOVE~1.JPG";  // 262, though 8.3 fits
+       files.AddFile(kTop + deep + "just over.jpg");           // 260
+       files.AddFile(kTop + deep + "\xCD\xBC\xCD\xBCabc.jpg");  // 259 characters in 261 bytes
      },
-     {std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\fits.jpg",
-      std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\\xCD\xBC\xCD\xBC.jpg"}},
+     {std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\fits1.jpg",
+      std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\\xCD\xBC\xCD\xBCabc.jpg"}},
 };
 
 TEST(PictureTree, ListsPicturesInSubfoldersPassingOverWhatCannotOrShouldNotBeRead) {
@@ -183,7 +196,7 @@ TEST(PictureTree, ListsPicturesInSubfoldersPassingOverWhatCannotOrShouldNotBeRea
     machine.files.AddFolder("C:\\Pics");
     c.make(machine.files);
     TFileListBox list(machine.files, machine.locale, "*.jpg;*.jpe;*.jpeg;*.webp");
-    list.ListSubfolders(8, 100000);
+    list.ListSubfolders({8, 100000, SIZE_MAX, SIZE_MAX});
     list.SetDirectory(kTop);
     EXPECT_EQ(list.Items(), c.listed);
     // One pass over each folder, whatever the number of patterns.
@@ -198,10 +211,62 @@ TEST(PictureTree, StopsAtItsBoundNearestFoldersFirst) {
   for (int i = 0; i < 5; ++i) machine.files.AddFile("C:\\Pics\\Year\\" + std::to_string(i) + ".jpg");
   machine.files.AddFile("C:\\Pics\\Year\\Deeper\\far.jpg");
   TFileListBox list(machine.files, machine.locale, "*.jpg");
-  list.ListSubfolders(8, 4);
+  list.ListSubfolders({8, 4, SIZE_MAX, SIZE_MAX});
   list.SetDirectory("C:\\Pics\\");
   EXPECT_EQ(list.Items(), (Names{"top.jpg", "Year\\0.jpg", "Year\\1.jpg", "Year\\2.jpg"}));
   EXPECT_EQ(machine.files.listedFolders, (Names{"C:\\Pics\\", "C:\\Pics\\Year\\"}));
+}
+
+// A tree of folders without pictures (source code, a drive's root) is read only
+// so far: by folders, then by entries other than pictures, in a folder's middle too.
+TEST(PictureTree, StopsAtItsFolderAndEntryBounds) {
+  struct Case {
+    const char* name;
+    size_t folders, otherEntries;
+    Names listed;
+    size_t foldersListed;
+  };
+  const Case cases[] = {
+      {"no bound reached", SIZE_MAX, SIZE_MAX, {"a.jpg", "S0\\b.jpg", "S0\\T\\d.jpg", "S1\\c.jpg"}, 4},
+      {"three folders read", 3, SIZE_MAX, {"a.jpg", "S0\\b.jpg", "S1\\c.jpg"}, 3},
+      // The top folder holds 3 other entries and S0 3; S1's picture comes after its
+      // second (pictures count against their own bound only: see SubfolderTest).
+      {"seven other entries read", SIZE_MAX, 7, {"a.jpg", "S0\\b.jpg"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryPlatform machine;
+    machine.files.AddFile(kTop + "a.jpg");
+    machine.files.AddFile(kTop + "x.txt");
+    for (int s = 0; s < 2; ++s) {
+      const std::string sub = kTop + "S" + std::to_string(s) + "\\";
+      machine.files.AddFile(sub + "0.txt");
+      machine.files.AddFile(sub + "1.txt");
+      machine.files.AddFile(sub + (s == 0 ? "b.jpg" : "c.jpg"));
+    }
+    machine.files.AddFile(kTop + "S0\\T\\d.jpg");
+    TFileListBox list(machine.files, machine.locale, "*.jpg");
+    list.ListSubfolders({8, 100000, c.folders, c.otherEntries});
+    list.SetDirectory(kTop);
+    EXPECT_EQ(list.Items(), c.listed);
+    EXPECT_EQ(machine.files.listedFolders.size(), c.foldersListed);
+  }
+}
+
+// The kind of a picture comes from its long name: the short one keeps three
+// letters of the extension.
+TEST(PictureTree, GivesTheLongNamesExtensionOfAPictureListedByItsShortName) {
+  MemoryPlatform machine;
+  MemoryFileSystem::File& heic = machine.files.AddFile(kTop + "Trip\\\xC3\x85lesund.heic");  // Ålesund.heic
+  heic.nameOutsideCodePage = true;
+  heic.shortName = "ALESUN~1.HEI";
+  machine.files.AddFile(kTop + "photo.heic").shortName = "PHOTO~1.HEI";
+  TFileListBox list(machine.files, machine.locale, "*.heic");
+  list.ListSubfolders({8, 100000, SIZE_MAX, SIZE_MAX});
+  list.SetDirectory(kTop);
+  ASSERT_EQ(list.Items(), (Names{"photo.heic", "Trip\\ALESUN~1.HEI"}));
+  EXPECT_EQ(list.ExtensionOf("Trip\\ALESUN~1.HEI"), ".heic");
+  EXPECT_EQ(list.ExtensionOf("photo.heic"), ".heic");
 }
 
 }  // namespace

@@ -131,6 +131,14 @@ TEST_F(JpegLoading, ToleratesACutOffFile) {
   EXPECT_EQ(Decode().rows.size(), 100u);
 }
 
+// A segment claiming more bytes than the file has left is skipped to the end
+// once, not read two bytes of the fake end marker at a time.
+TEST_F(JpegLoading, ASkipPastTheEndStopsThere) {
+  Put({0xFF, 0xD8, 0xFF, 0xE2, 0xFF, 0xFF, 'x'});  // an APP2 segment of 65533 bytes, cut off
+  EXPECT_NE(CheckError(), "(nothing raised)");
+  EXPECT_LT(files.reads, 10u);
+}
+
 TEST_F(JpegLoading, StopsWhenTheSinkSaysSo) {
   Put(EncodeJpeg({64, 64}));
   CollectedPicture picture;

@@ -65,8 +65,9 @@ TEST_F(NMachineSystemPictures, ListsWhatTheDecodersClaimBesideTheProgramsOwnForm
     std::vector<std::string> listed;
   } cases[] = {
       {"N, Windows' decoders", Kind::N, kWindowsDecoders,
-       {"a.heic", "b.TIF", "c.tiff", "d.gif", "h.jpg", "l.jxr", "m.webp"}},
-      {"N, no decoders", Kind::N, {}, {"h.jpg", "m.webp"}},
+       {"a.heic", "b.TIF", "c.tiff", "d.gif", "h.jpg", "j.jpeg", "l.jxr", "m.webp"}},
+      // ".jpeg" by its own pattern: this volume keeps no short names.
+      {"N, no decoders", Kind::N, {}, {"h.jpg", "j.jpeg", "m.webp"}},
       {"V keeps its own list", Kind::V, kWindowsDecoders, {"d.gif", "h.jpg"}},
   };
   for (const auto& c : cases) {
@@ -89,6 +90,19 @@ TEST_F(NMachineSystemPictures, AHeicPictureWithoutAHeifDecoderIsNoPicture) {
   StartProgram(machine);
   EXPECT_EQ(MessageTexts(machine), std::vector<std::string>{texts::kCannotInstall});
   EXPECT_FALSE(machine.files.Exists(kConvertedPicture));
+}
+
+// Its short name keeps three letters of ".heic": the kind comes from the long name.
+TEST_F(NMachineSystemPictures, APictureListedByItsShortNameIsConvertedByItsLongNamesKind) {
+  MemoryFileSystem::File& fjord =
+      machine.files.AddFile(kFolder + "\xC3\x85lesund.heic", EncodeFakePicture(Varied(40, 30)));  // Ålesund.heic
+  fjord.nameOutsideCodePage = true;
+  fjord.shortName = "ALESUN~1.HEI";
+  Register(machine, Kind::N);
+  StartProgram(machine);
+  EXPECT_EQ(machine.desktop.wallpapers, std::vector<std::string>{kConvertedPicture});
+  ASSERT_TRUE(machine.files.Exists(kConvertedPicture));
+  EXPECT_EQ(machine.files.Get(kConvertedPicture)->bytes.size(), 54u + 40 * 3 * 30);
 }
 
 // ".jxl" begins as JPEG pictures do, ".tif" with no kind of the program's own:

@@ -145,19 +145,6 @@ class ShownPixels : public RunSink {
   std::vector<bool> written;
 };
 
-// The stored place (x, y) of the pixel shown at (sx, sy), as the Exif standard
-// defines each orientation, for a picture stored `width` x `height`.
-std::pair<int, int> StoredPlace(int orientation, int sx, int sy, int width, int height) {
-  switch (orientation) {
-    case 2: return {width - 1 - sx, sy};
-    case 3: return {width - 1 - sx, height - 1 - sy};
-    case 4: return {sx, height - 1 - sy};
-    case 5: return {sy, sx};
-    case 6: return {sy, height - 1 - sx};
-    case 7: return {width - 1 - sy, height - 1 - sx};
-    default: return {width - 1 - sy, sx};
-  }
-}
 
 // Wider than the columns gathered at once, in bands of 3 stored rows of which
 // the last holds 2.

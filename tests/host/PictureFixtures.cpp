@@ -127,4 +127,17 @@ Bytes ExifBlock(int orientation, ByteOrder order) {
   return b;  // the next IFD offset stays 0
 }
 
+std::pair<int, int> StoredPlace(int orientation, int sx, int sy, int width, int height) {
+  switch (orientation) {
+    case 2: return {width - 1 - sx, sy};
+    case 3: return {width - 1 - sx, height - 1 - sy};
+    case 4: return {sx, height - 1 - sy};
+    case 5: return {sy, sx};
+    case 6: return {sy, height - 1 - sx};
+    case 7: return {width - 1 - sy, height - 1 - sx};
+    case 8: return {width - 1 - sy, sx};
+    default: return {sx, sy};
+  }
+}
+
 }  // namespace quellar

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "wallpaper/RowSink.h"
@@ -78,5 +79,9 @@ struct CollectedPicture : RowSink {
   std::vector<Bytes> rows;
   int rowsWanted = 1 << 30;
 };
+
+// The stored place (x, y) of the pixel shown at (sx, sy), as the Exif standard
+// defines each orientation, for a picture stored `width` x `height`.
+std::pair<int, int> StoredPlace(int orientation, int sx, int sy, int width, int height);
 
 }  // namespace quellar

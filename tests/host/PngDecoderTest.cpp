@@ -209,7 +209,11 @@ TEST_F(PngDecoding, TheCheckBeforeAConversionRefusesAHeaderClaimingRowsTheDataLa
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Put(c.png);
-    EXPECT_EQ(ErrorOf([&] { CheckPngBeforeConversion(files, kPath); }), c.error);
+    EXPECT_EQ(ErrorOf([&] {
+                CheckPngBeforeConversion(files, kPath);
+                CheckPngRows(files, kPath);
+              }),
+              c.error);
   }
 }
 

@@ -124,9 +124,23 @@ TEST_F(Startup, RegistersUninstallsAndTellsTheUser) {
       machine->registry.SetString(kHklm, layout::kRunKey, layout::kDeferredApplyValue, kQuotedExe + " /temp");
     }
 
+    // A box waits for the user: the run holds no lock by then, and has read and
+    // written all it does but the wallpaper call.
+    std::string registryWhileShown;
+    size_t fileOperationsWhileShown = 0;
+    machine->shell.whileShown = [&] {
+      registryWhileShown = machine->registry.Dump();
+      fileOperationsWhileShown = machine->files.operations.size();
+    };
+
     Run(s.argument);
 
     EXPECT_EQ(MessageTexts(*machine), s.messages);
+    for (const ShownMessage& m : machine->shell.messages) EXPECT_FALSE(m.runLockHeld);
+    if (!s.messages.empty()) {
+      EXPECT_EQ(machine->registry.Dump(), registryWhileShown);
+      EXPECT_EQ(machine->files.operations.size(), fileOperationsWhileShown);
+    }
     for (const ShownMessage& m : machine->shell.messages) EXPECT_EQ(m.flags, kMbOk);
     for (const ShownMessage& m : machine->shell.messages) EXPECT_EQ(m.caption, "Quellar");
     EXPECT_EQ(Entry(s.kind), s.entryAfter);

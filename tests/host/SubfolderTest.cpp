@@ -119,6 +119,36 @@ TEST_F(SubfolderChoice, TheSameNameInAnotherFolderIsAnotherPicture) {
   EXPECT_TRUE(machine.random.seeds.empty());
 }
 
+// A same-day record is kept only while its picture is listed: a folder hidden
+// since, or a copy in a folder of bitmaps taking over from one in a folder of
+// photos, chooses again, and the desktop is never handed an empty path.
+TEST_F(SubfolderChoice, ASameDayRunKeepsOnlyAListedPicture) {
+  const struct {
+    const char* name;
+    std::string recorded;
+  } cases[] = {
+      {"the trip folder hidden since", kFolder + "Trip\\sea.jpg"},
+      {"a copy in a folder of bitmaps took over", "C:\\Photos\\sea.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryPlatform m;
+    SetUpMachine(m, Kind::N, kFolder + "Quellar.exe");
+    Register(m, Kind::N);
+    m.files.AddFile(kFolder + "wall.bmp", Bitmap24(4, 3));
+    m.files.AddFile(kFolder + "Trip\\sea.jpg", EncodeJpeg({16, 8}));
+    m.files.Lookup(kFolder + "Trip")->attributes |= kAttrHidden;
+    m.files.AddFile("C:\\Photos\\sea.jpg", EncodeJpeg({16, 8}));
+    RecordChoice(m, c.recorded, kToday);
+
+    StartProgram(m);
+
+    EXPECT_EQ(m.desktop.wallpapers, std::vector<std::string>{kFolder + "wall.bmp"});
+    EXPECT_EQ(m.registry.String(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue), kFolder + "wall.bmp");
+    EXPECT_FALSE(m.shell.windowShown);
+  }
+}
+
 // The draw indexes the list in its order of relative paths, whatever order the
 // disk hands the folders out in, and the window shows those paths.
 TEST_F(SubfolderChoice, TheDrawIndexesRelativePathsAndTheWindowShowsThem) {

@@ -74,6 +74,7 @@ inline void ExpectErrorBoxThenMainWindow(const MemoryPlatform& machine, const st
   EXPECT_EQ(messages.back().caption, "Quellar");
   EXPECT_EQ(messages.back().flags, kMbOk | kMbIconError);
   EXPECT_EQ(messages.back().textCodePage, TextCodePage::System);  // it may carry paths
+  EXPECT_FALSE(messages.back().runLockHeld);  // a box left open keeps no other run waiting
   EXPECT_TRUE(machine.shell.windowShown);
   EXPECT_FALSE(machine.shell.quitPosted);
   EXPECT_TRUE(machine.desktop.wallpapers.empty());

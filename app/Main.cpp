@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "app/DailyEarlyEnd.h"
+#include "app/DailyStarts.h"
+#include "app/ScreensRecord.h"
 #include "app/Texts.h"
 #include "core/CommandLine.h"
 #include "core/Exception.h"
@@ -87,6 +90,12 @@ void TMainForm::FormCreate() {
   registry = std::make_unique<TRegistry>(platform.registry);
   TakeExePath();
   DetectMachineKind();
+  TakeStartArgument();
+  if (startArgument == layout::kDailyArgument &&
+      TodaysPictureIsShown(platform, *registry, kConvertedPictureTail)) {
+    Finish();
+    return;
+  }
   if (ConsumeDeferredApply()) {
     ApplyDeferred();
     Finish();
@@ -100,6 +109,7 @@ void TMainForm::FormCreate() {
   }
   if (machine == MachineKind::N && ListsConvertedPictures()) TakeConvertedPictureFolder();
   if (Register()) {
+    if (dailyStarts) KeepDailyStarts(platform, *registry, exePath);
     ChooseDailyPicture();
     DerivePictureKind();
     LoadPicture();
@@ -123,6 +133,12 @@ void TMainForm::DetectMachineKind() {
   registry->OpenKey(layout::kCurrentVersionKey, false);
   machine = registry->ValueExists(layout::kVersionNumberValue) ? MachineKind::V : MachineKind::N;
   registry->CloseKey();
+}
+
+void TMainForm::TakeStartArgument() {
+  // Elsewhere the task's and the menu's arguments mean nothing, as before them.
+  dailyStarts = HasDailyStarts(machine, platform.version.Number());
+  if (dailyStarts) startArgument = CommandLineArgument(platform.process.CommandLine(), 1);
 }
 
 bool TMainForm::ConsumeDeferredApply() {
@@ -198,6 +214,7 @@ bool TMainForm::ListsConvertedPictures() {
 }
 
 void TMainForm::Uninstall() {
+  if (dailyStarts) RemoveDailyStarts(platform, *registry);
   // The user's own entry first: a standard user, refused the administrator's
   // entry, still loses their own.
   bool removed = false;
@@ -210,6 +227,7 @@ void TMainForm::Uninstall() {
   registry->OpenKey(layout::kGeneralKey, false);
   registry->DeleteValue(layout::kLastDateValue);
   registry->DeleteValue(layout::kLastWallpaperValue);
+  if (dailyStarts) registry->DeleteValue(layout::kLastScreensValue);
   registry->CloseKey();
 }
 
@@ -304,16 +322,25 @@ void TMainForm::ChooseDailyPicture() {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
   picturePath = registry->ReadString(layout::kLastWallpaperValue);
-  const bool keep = platform.files.FileExists(picturePath) &&
+  // The menu's "next picture" is a new day's choice at once.
+  const bool keep = startArgument != layout::kNextArgument && platform.files.FileExists(picturePath) &&
                     ExtractFileName(exePath, platform.locale).size() <= kMaxKeepingNameBytes &&
                     registry->ReadString(layout::kLastDateValue) == today;
+  const bool madeForOtherScreens = MadeForOtherScreens();
   registry->CloseKey();
-  pictureChanged = !keep;
-  if (pictureChanged) {
+  // A kept picture made for other screens is made again, as it is.
+  pictureChanged = !keep || madeForOtherScreens;
+  if (!keep) {
     platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
     picturePath = programFolder + PickPictureName(FileListBox1.Items(), programFolder, picturePath, platform.random);
   }
   chosenPath = picturePath;
+}
+
+bool TMainForm::MadeForOtherScreens() {
+  if (!dailyStarts) return false;
+  const std::string recorded = registry->ReadString(layout::kLastScreensValue);
+  return !recorded.empty() && recorded != ScreensRecord(platform.screen);
 }
 
 void TMainForm::DerivePictureKind() {
@@ -371,6 +398,7 @@ void TMainForm::RecordChoice() {
   registry->OpenKey(layout::kGeneralKey, true);
   registry->WriteString(layout::kLastWallpaperValue, chosenPath);
   registry->WriteString(layout::kLastDateValue, today);
+  if (dailyStarts) registry->WriteString(layout::kLastScreensValue, ScreensRecord(platform.screen));
   registry->CloseKey();
 }
 

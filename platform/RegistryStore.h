@@ -54,6 +54,8 @@ class RegistryStore {
   // Opens with full access, creating the key (and missing parents) when absent.
   virtual RegistryStatus Create(RegistryRoot root, const std::string& path,
                                 std::unique_ptr<RegistryKey>& key) = 0;
+  // Deletes the key with its subkeys and values; NotFound for a missing key.
+  virtual RegistryStatus DeleteTree(RegistryRoot root, const std::string& path) = 0;
 };
 
 }  // namespace quellar

@@ -32,6 +32,11 @@ void TRegistry::CloseKey() {
   openStatus = RegistryStatus::Failed;
 }
 
+bool TRegistry::DeleteKey(const std::string& path) {
+  CloseKey();
+  return store.DeleteTree(root, path) == RegistryStatus::Ok;
+}
+
 bool TRegistry::ValueExists(const std::string& name) {
   RegistryValue value;
   return currentKey && currentKey->Query(name, value) == RegistryStatus::Ok;

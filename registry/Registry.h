@@ -22,6 +22,8 @@ class TRegistry {
   // On failure no key is open.
   bool OpenKey(const std::string& path, bool canCreate);
   void CloseKey();
+  // Deletes `path` below the root, with its subkeys; false when it is missing or stays. Quiet.
+  bool DeleteKey(const std::string& path);
 
   bool ValueExists(const std::string& name);
   // Text up to the first NUL; empty for a missing or empty value or no open key.

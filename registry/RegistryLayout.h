@@ -23,6 +23,8 @@ constexpr const char* kLastWallpaperValue = "LastWallpaper";
 constexpr const char* kLastDateValue = "LastDate";
 constexpr const char* kBackupWallpaperValue = "BackupWallpaper";
 constexpr const char* kWallpaperFileTimeValue = "WallpaperFileTime";
+// The screens the recorded picture was made for: "WxH+X+Y" each, primary first.
+constexpr const char* kLastScreensValue = "LastScreens";
 
 constexpr const char* kComponentsKey = "Software\\Microsoft\\Internet Explorer\\Desktop\\Components";
 constexpr const char* kGeneralFlagsValue = "GeneralFlags";
@@ -34,7 +36,19 @@ constexpr const char* kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kLocalAppDataValue = "Local AppData";
 
+// The desktop's own right-click menu: its entry for the next picture.
+constexpr const char* kDesktopVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar";
+constexpr const char* kDesktopVerbCommandKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar\\command";
+constexpr const char* kMenuTextValue = "MUIVerb";
+constexpr const char* kMenuIconValue = "Icon";
+constexpr const char* kMenuPositionValue = "Position";
+constexpr const char* kDefaultValue = "";
+
 // The deferred-apply run's argument.
 constexpr const char* kDeferredApplyArgument = "/temp";
+// The runs the user's own task starts (at unlock and at midnight), and the
+// desktop menu's entry.
+constexpr const char* kDailyArgument = "/daily";
+constexpr const char* kNextArgument = "/next";
 
 }  // namespace quellar::layout

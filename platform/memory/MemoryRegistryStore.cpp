@@ -118,6 +118,13 @@ RegistryStatus MemoryRegistryStore::Create(RegistryRoot root, const std::string&
   return Open(root, path, RegistryAccess::Full, key);
 }
 
+RegistryStatus MemoryRegistryStore::DeleteTree(RegistryRoot root, const std::string& path) {
+  if (!KeyExists(root, path)) return RegistryStatus::NotFound;
+  if (Refused("delete-tree " + KeyId(root, path))) return RegistryStatus::AccessDenied;
+  DeleteKey(root, path);
+  return RegistryStatus::Ok;
+}
+
 void MemoryRegistryStore::CreateKey(RegistryRoot root, const std::string& path) {
   for (size_t end = path.find('\\'); end != std::string::npos; end = path.find('\\', end + 1)) {
     keys[KeyId(root, path.substr(0, end))];

@@ -77,6 +77,10 @@ RegistryStatus Win32RegistryStore::Open(RegistryRoot root, const std::string& pa
   return RegistryStatus::Ok;
 }
 
+RegistryStatus Win32RegistryStore::DeleteTree(RegistryRoot root, const std::string& path) {
+  return StatusFromWindowsError(::RegDeleteTreeA(RootKey(root), path.c_str()));
+}
+
 RegistryStatus Win32RegistryStore::Create(RegistryRoot root, const std::string& path,
                                      std::unique_ptr<RegistryKey>& key) {
   HKEY created = nullptr;

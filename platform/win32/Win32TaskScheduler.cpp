@@ -41,7 +41,7 @@ TaskStatus StatusOf(HRESULT result) {
 // be reached (not installed, not running, refused).
 ComPtr<ITaskFolder> RootFolder() {
   ComPtr<ITaskService> service;
-  if (FAILED(::CoCreateInstance(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
+  if (FAILED(::CoCreateInstance(__uuidof(::TaskScheduler), nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
                                 reinterpret_cast<void**>(service.Put())))) {
     return ComPtr<ITaskFolder>();
   }

@@ -13,6 +13,8 @@ struct MenuValue {
   const char* key;
   const char* name;
   std::string text;
+  // The menu's own words, as against a path in the system's code page.
+  bool fixedText = false;
 };
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -33,7 +35,7 @@ void KeepTask(TaskScheduler& tasks, const std::string& userSid, const std::strin
 
 void KeepMenuEntry(TRegistry& registry, const std::string& exePath) {
   const MenuValue values[] = {
-      {layout::kDesktopVerbKey, layout::kMenuTextValue, texts::kNextPicture},
+      {layout::kDesktopVerbKey, layout::kMenuTextValue, texts::kNextPicture, true},
       {layout::kDesktopVerbKey, layout::kMenuIconValue, Quoted(exePath) + ",0"},
       {layout::kDesktopVerbKey, layout::kMenuPositionValue, "Bottom"},
       {layout::kDesktopVerbCommandKey, layout::kDefaultValue, Quoted(exePath) + " " + layout::kNextArgument},
@@ -41,11 +43,16 @@ void KeepMenuEntry(TRegistry& registry, const std::string& exePath) {
   registry.SetRootKey(RegistryRoot::CurrentUser);
   for (const MenuValue& value : values) {
     registry.OpenKey(value.key, false);
-    const bool same = registry.ReadString(value.name) == value.text;
+    const bool same =
+        (value.fixedText ? registry.ReadFixedText(value.name) : registry.ReadString(value.name)) == value.text;
     registry.CloseKey();
     if (same) continue;
     registry.OpenKey(value.key, true);
-    registry.WriteString(value.name, value.text);
+    if (value.fixedText) {
+      registry.WriteFixedText(value.name, value.text);
+    } else {
+      registry.WriteString(value.name, value.text);
+    }
     registry.CloseKey();
   }
 }

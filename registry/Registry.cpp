@@ -71,6 +71,20 @@ void TRegistry::WriteString(const std::string& name, const std::string& text) {
   Write(name, kRegSz, data);
 }
 
+void TRegistry::WriteFixedText(const std::string& name, const std::string& cp936Text) {
+  const RegistryStatus status = currentKey ? currentKey->SetFixedText(name, cp936Text) : openStatus;
+  if (status != RegistryStatus::Ok) throw ERegistryException("Failed to set data for '" + name + "'", status);
+}
+
+std::string TRegistry::ReadFixedText(const std::string& name) {
+  std::string text;
+  if (!currentKey) return text;
+  const RegistryStatus status = currentKey->QueryFixedText(name, text);
+  if (status == RegistryStatus::NotFound) return std::string();
+  if (status != RegistryStatus::Ok) throw ERegistryException("Failed to get data for '" + name + "'");
+  return text;
+}
+
 void TRegistry::WriteInteger(const std::string& name, int32_t value) {
   uint32_t bits = static_cast<uint32_t>(value);
   Write(name, kRegDword,

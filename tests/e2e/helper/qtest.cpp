@@ -148,17 +148,23 @@ DWORD TypeOf(const char* name) {
     Usage();
 }
 
-// Prints "nokey", "missing" or "<type> <hex>".
-int RegGet(HKEY root, const std::string& path, const std::string& name) {
-    Key key;
+// Opens the key for reading; false, having printed "nokey", when it is missing.
+bool OpenToRead(HKEY root, const std::string& path, Key& key) {
     LONG rc = RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key.handle);
     if (rc == ERROR_FILE_NOT_FOUND) {
         Print("nokey");
-        return 0;
+        return false;
     }
     if (rc != ERROR_SUCCESS) Fail("cannot open key", rc);
+    return true;
+}
+
+// Prints "nokey", "missing" or "<type> <hex>".
+int RegGet(HKEY root, const std::string& path, const std::string& name) {
+    Key key;
+    if (!OpenToRead(root, path, key)) return 0;
     DWORD type = 0, size = 0;
-    rc = RegQueryValueExA(key.handle, name.c_str(), nullptr, &type, nullptr, &size);
+    LONG rc = RegQueryValueExA(key.handle, name.c_str(), nullptr, &type, nullptr, &size);
     if (rc == ERROR_FILE_NOT_FOUND) {
         Print("missing");
         return 0;
@@ -226,17 +232,12 @@ int RegSetWide(HKEY root, const std::string& path, const std::string& name, cons
 
 int RegGetWide(HKEY root, const std::string& path, const std::string& name) {
     Key key;
-    LONG rc = RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key.handle);
-    if (rc == ERROR_FILE_NOT_FOUND) {
-        Print("nokey");
-        return 0;
-    }
-    if (rc != ERROR_SUCCESS) Fail("cannot open key", rc);
+    if (!OpenToRead(root, path, key)) return 0;
     int nameSize = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
     std::wstring wideName(static_cast<size_t>(nameSize), L'\0');
     MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, &wideName[0], nameSize);
     DWORD type = 0, size = 0;
-    rc = RegQueryValueExW(key.handle, wideName.c_str(), nullptr, &type, nullptr, &size);
+    LONG rc = RegQueryValueExW(key.handle, wideName.c_str(), nullptr, &type, nullptr, &size);
     if (rc == ERROR_FILE_NOT_FOUND) {
         Print("missing");
         return 0;

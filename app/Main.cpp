@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "app/DailyEarlyEnd.h"
+#include "app/DailyStarts.h"
 #include "app/Texts.h"
 #include "core/CommandLine.h"
 #include "core/Exception.h"
@@ -90,6 +92,12 @@ void TMainForm::FormCreate() {
   registry = std::make_unique<TRegistry>(platform.registry);
   TakeExePath();
   DetectMachineKind();
+  TakeStartArgument();
+  if (startArgument == layout::kDailyArgument &&
+      TodaysPictureIsShown(platform, *registry, programFolder, kConvertedPictureTail)) {
+    Finish();
+    return;
+  }
   if (ConsumeDeferredApply()) {
     ApplyDeferred();
     Finish();
@@ -105,6 +113,7 @@ void TMainForm::FormCreate() {
   TakeScreens();
   if (machine == MachineKind::N && (ListsConvertedPictures() || screens.size() > 1)) TakeConvertedPictureFolder();
   if (Register()) {
+    if (dailyStarts) KeepDailyStarts(platform, *registry, exePath);
     ChooseDailyPicture();
     ChooseMonitorPictures();
     DerivePictureKind();
@@ -130,6 +139,12 @@ void TMainForm::DetectMachineKind() {
   registry->OpenKey(layout::kCurrentVersionKey, false);
   machine = registry->ValueExists(layout::kVersionNumberValue) ? MachineKind::V : MachineKind::N;
   registry->CloseKey();
+}
+
+void TMainForm::TakeStartArgument() {
+  // Elsewhere the task's and the menu's arguments mean nothing, as before them.
+  dailyStarts = HasDailyStarts(machine, platform.version.Number());
+  if (dailyStarts) startArgument = CommandLineArgument(platform.process.CommandLine(), 1);
 }
 
 bool TMainForm::ConsumeDeferredApply() {
@@ -222,6 +237,7 @@ void TMainForm::Uninstall() {
     const std::string roundState = RoundStatePath();
     if (!roundState.empty()) platform.files.Delete(roundState);
   }
+  if (dailyStarts) RemoveDailyStarts(platform, *registry);
   // The user's own entry first: a standard user, refused the administrator's
   // entry, still loses their own.
   bool removed = false;
@@ -328,14 +344,16 @@ void TMainForm::ChooseDailyPicture() {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
   picturePath = registry->ReadString(layout::kLastWallpaperValue);
-  const bool keep = ListsPicture(picturePath) && platform.files.FileExists(picturePath) &&
+  // The menu's "next picture" is a new day's choice at once.
+  const bool next = startArgument == layout::kNextArgument;
+  const bool keep = !next && ListsPicture(picturePath) && platform.files.FileExists(picturePath) &&
                     ExtractFileName(exePath, platform.locale).size() <= kMaxKeepingNameBytes &&
                     registry->ReadString(layout::kLastDateValue) == today;
   // Only a new day's choice counts for the round, whatever else made this run choose.
   const bool sameDay = RecordedToday();
   registry->CloseKey();
   pictureChanged = !keep || !RecordedPictureFitsMode();
-  if (pictureChanged) ChooseNewPicture(sameDay ? RoundUpdate::LeaveRound : RoundUpdate::CountShown);
+  if (pictureChanged) ChooseNewPicture(sameDay && !next ? RoundUpdate::LeaveRound : RoundUpdate::CountShown);
   chosenPath = picturePath;
 }
 

@@ -43,6 +43,8 @@ class TMainForm {
   // exePath and programFolder; raises when the code page's calls cannot use them.
   void TakeExePath();
   void DetectMachineKind();
+  // The run's argument where the task's and the menu's runs exist (see HasDailyStarts).
+  void TakeStartArgument();
   // True when this is the deferred-apply run.
   bool ConsumeDeferredApply();
   void ListPictures();
@@ -124,6 +126,8 @@ class TMainForm {
   std::unique_ptr<TBitmap> bitmap;
   bool paletteDisplay = false;
   MachineKind machine = MachineKind::N;
+  bool dailyStarts = false;
+  std::string startArgument;
   // N machines: the extensions of the pictures the system's decoders open.
   std::vector<std::string> systemExtensions;
   std::string exePath;

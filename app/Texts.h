@@ -21,6 +21,9 @@ constexpr const char* kInstalledNextStart =
 // 安装成功!
 constexpr const char* kInstalled = "\xB0\xB2\xD7\xB0\xB3\xC9\xB9\xA6!";
 
+// 下一张壁纸 (the desktop menu's entry)
+constexpr const char* kNextPicture = "\xCF\xC2\xD2\xBB\xD5\xC5\xB1\xDA\xD6\xBD";
+
 // 宋体 (the main window's font)
 constexpr const char* kFontName = "\xCB\xCE\xCC\xE5";
 

@@ -8,6 +8,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/RunLock.h"
 #include "platform/Screen.h"
+#include "platform/TaskScheduler.h"
 #include "platform/SystemDecoders.h"
 #include "platform/WindowShell.h"
 #include "platform/WindowsVersion.h"
@@ -28,6 +29,7 @@ struct Platform {
   Random& random;
   WindowShell& shell;
   RunLock& runLock;
+  TaskScheduler& tasks;
 };
 
 }  // namespace quellar

@@ -40,6 +40,11 @@ class RegistryKey {
   // it. NotFound for a missing value; `path` is not touched unless Ok.
   virtual RegistryStatus QueryPath(const std::string& name, size_t room, CodePagePath& path) = 0;
   virtual RegistryStatus Set(const std::string& name, uint32_t type, const std::vector<uint8_t>& data) = 0;
+  // The program's own text (CP936 bytes) as a REG_SZ of the same characters on
+  // any code page, and read back so; Set and Query go through the system's code page.
+  virtual RegistryStatus SetFixedText(const std::string& name, const std::string& cp936Text) = 0;
+  // NotFound for a missing value; Failed for one that is no REG_SZ. `cp936Text` is not touched unless Ok.
+  virtual RegistryStatus QueryFixedText(const std::string& name, std::string& cp936Text) = 0;
   // NotFound for a missing value; AccessDenied or Failed when the store refuses.
   virtual RegistryStatus Delete(const std::string& name) = 0;
 };
@@ -54,6 +59,8 @@ class RegistryStore {
   // Opens with full access, creating the key (and missing parents) when absent.
   virtual RegistryStatus Create(RegistryRoot root, const std::string& path,
                                 std::unique_ptr<RegistryKey>& key) = 0;
+  // Deletes the key with its subkeys and values; NotFound for a missing key.
+  virtual RegistryStatus DeleteTree(RegistryRoot root, const std::string& path) = 0;
 };
 
 }  // namespace quellar

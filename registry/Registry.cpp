@@ -32,6 +32,11 @@ void TRegistry::CloseKey() {
   openStatus = RegistryStatus::Failed;
 }
 
+bool TRegistry::DeleteKey(const std::string& path) {
+  CloseKey();
+  return store.DeleteTree(root, path) == RegistryStatus::Ok;
+}
+
 bool TRegistry::ValueExists(const std::string& name) {
   RegistryValue value;
   return currentKey && currentKey->Query(name, value) == RegistryStatus::Ok;
@@ -64,6 +69,20 @@ void TRegistry::WriteString(const std::string& name, const std::string& text) {
   std::vector<uint8_t> data(text.begin(), text.end());
   data.push_back(0);
   Write(name, kRegSz, data);
+}
+
+void TRegistry::WriteFixedText(const std::string& name, const std::string& cp936Text) {
+  const RegistryStatus status = currentKey ? currentKey->SetFixedText(name, cp936Text) : openStatus;
+  if (status != RegistryStatus::Ok) throw ERegistryException("Failed to set data for '" + name + "'", status);
+}
+
+std::string TRegistry::ReadFixedText(const std::string& name) {
+  std::string text;
+  if (!currentKey) return text;
+  const RegistryStatus status = currentKey->QueryFixedText(name, text);
+  if (status == RegistryStatus::NotFound) return std::string();
+  if (status != RegistryStatus::Ok) throw ERegistryException("Failed to get data for '" + name + "'");
+  return text;
 }
 
 void TRegistry::WriteInteger(const std::string& name, int32_t value) {

@@ -22,6 +22,8 @@ class TRegistry {
   // On failure no key is open.
   bool OpenKey(const std::string& path, bool canCreate);
   void CloseKey();
+  // Deletes `path` below the root, with its subkeys; false when it is missing or stays. Quiet.
+  bool DeleteKey(const std::string& path);
 
   bool ValueExists(const std::string& name);
   // Text up to the first NUL; empty for a missing or empty value or no open key.
@@ -31,6 +33,10 @@ class TRegistry {
   // it; an empty Usable path where ReadString gives "".
   CodePagePath ReadPath(const std::string& name, size_t room = 0);
   void WriteString(const std::string& name, const std::string& text);
+  // The program's own text (CP936 bytes), stored as the same characters on any
+  // code page; read back so, "" as ReadString gives it.
+  void WriteFixedText(const std::string& name, const std::string& cp936Text);
+  std::string ReadFixedText(const std::string& name);
   void WriteInteger(const std::string& name, int32_t value);
   void WriteBinaryData(const std::string& name, const std::vector<uint8_t>& data);
   // Quiet for a missing value or no open key; raises when an existing value stays.

@@ -42,7 +42,19 @@ constexpr const char* kLocalAppDataValue = "Local AppData";
 constexpr const char* kPersonalizeKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr const char* kSystemUsesLightThemeValue = "SystemUsesLightTheme";
 
+// The desktop's own right-click menu: its entry for the next picture.
+constexpr const char* kDesktopVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar";
+constexpr const char* kDesktopVerbCommandKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar\\command";
+constexpr const char* kMenuTextValue = "MUIVerb";
+constexpr const char* kMenuIconValue = "Icon";
+constexpr const char* kMenuPositionValue = "Position";
+constexpr const char* kDefaultValue = "";
+
 // The deferred-apply run's argument.
 constexpr const char* kDeferredApplyArgument = "/temp";
+// The runs the user's own task starts (at unlock and at midnight), and the
+// desktop menu's entry.
+constexpr const char* kDailyArgument = "/daily";
+constexpr const char* kNextArgument = "/next";
 
 }  // namespace quellar::layout

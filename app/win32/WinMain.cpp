@@ -10,6 +10,7 @@
 #include "platform/win32/Win32RunLock.h"
 #include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32SystemDecoders.h"
+#include "platform/win32/Win32TaskScheduler.h"
 #include "platform/win32/Win32WindowShell.h"
 #include "platform/win32/Win32WindowsVersion.h"
 #include "platform/win32/WindowsSupport.h"
@@ -29,6 +30,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   quellar::SeededRandom random;
   quellar::Win32WindowShell shell(instance);
   quellar::Win32RunLock runLock;
-  quellar::Platform platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell, runLock};
+  quellar::Win32TaskScheduler tasks;
+  quellar::Platform platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell, runLock,
+                             tasks};
   return quellar::RunProgram(platform);
 }

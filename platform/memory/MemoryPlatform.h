@@ -22,9 +22,11 @@ struct MemoryPlatform {
   ScriptedRandom random;
   MemoryRunLock runLock;
   MemoryWindowShell shell{journal, runLock};
+  MemoryTaskScheduler tasks;
 
   Platform Services() {
-    return Platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell, runLock};
+    return Platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell, runLock,
+                    tasks};
   }
 };
 

@@ -46,6 +46,23 @@ class MemoryRegistryStore::OpenKey : public RegistryKey {
     return RegistryStatus::Ok;
   }
 
+  // The system's code page here is CP936 itself.
+  RegistryStatus SetFixedText(const std::string& name, const std::string& cp936Text) override {
+    std::vector<uint8_t> data(cp936Text.begin(), cp936Text.end());
+    data.push_back(0);
+    return Set(name, kRegSz, data);
+  }
+
+  RegistryStatus QueryFixedText(const std::string& name, std::string& cp936Text) override {
+    RegistryValue value;
+    const RegistryStatus status = Query(name, value);
+    if (status != RegistryStatus::Ok) return status;
+    if (value.type != kRegSz) return RegistryStatus::Failed;
+    const std::string text(value.data.begin(), value.data.end());
+    cp936Text = text.substr(0, text.find('\0'));
+    return RegistryStatus::Ok;
+  }
+
   RegistryStatus Delete(const std::string& name) override {
     Key* key = Find();
     if (!key) return RegistryStatus::Failed;
@@ -116,6 +133,13 @@ RegistryStatus MemoryRegistryStore::Open(RegistryRoot root, const std::string& p
 RegistryStatus MemoryRegistryStore::Create(RegistryRoot root, const std::string& path, std::unique_ptr<RegistryKey>& key) {
   if (!KeyExists(root, path)) CreateKey(root, path);
   return Open(root, path, RegistryAccess::Full, key);
+}
+
+RegistryStatus MemoryRegistryStore::DeleteTree(RegistryRoot root, const std::string& path) {
+  if (!KeyExists(root, path)) return RegistryStatus::NotFound;
+  if (Refused("delete-tree " + KeyId(root, path))) return RegistryStatus::AccessDenied;
+  DeleteKey(root, path);
+  return RegistryStatus::Ok;
 }
 
 void MemoryRegistryStore::CreateKey(RegistryRoot root, const std::string& path) {

@@ -19,6 +19,7 @@ class MemoryRegistryStore : public RegistryStore {
   RegistryStatus Open(RegistryRoot root, const std::string& path, RegistryAccess access,
                       std::unique_ptr<RegistryKey>& key) override;
   RegistryStatus Create(RegistryRoot root, const std::string& path, std::unique_ptr<RegistryKey>& key) override;
+  RegistryStatus DeleteTree(RegistryRoot root, const std::string& path) override;
 
   // Test set-up and inspection.
   void CreateKey(RegistryRoot root, const std::string& path);

@@ -61,4 +61,24 @@ void MemoryRunLock::Acquire(uint32_t milliseconds) {
   held = true;
 }
 
+TaskStatus MemoryTaskScheduler::ReadTask(const std::string& name, std::string& xml) {
+  if (refuses) return TaskStatus::Refused;
+  const auto task = tasks.find(name);
+  if (task == tasks.end()) return TaskStatus::NotFound;
+  xml = task->second;
+  return TaskStatus::Ok;
+}
+
+TaskStatus MemoryTaskScheduler::RegisterTask(const std::string& name, const std::string& xml) {
+  if (refuses) return TaskStatus::Refused;
+  tasks[name] = xml;
+  registered.push_back(name);
+  return TaskStatus::Ok;
+}
+
+TaskStatus MemoryTaskScheduler::DeleteTask(const std::string& name) {
+  if (refuses) return TaskStatus::Refused;
+  return tasks.erase(name) > 0 ? TaskStatus::Ok : TaskStatus::NotFound;
+}
+
 }  // namespace quellar

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/RunLock.h"
 #include "platform/Screen.h"
+#include "platform/TaskScheduler.h"
 #include "platform/WindowShell.h"
 #include "platform/WindowsVersion.h"
 
@@ -34,6 +36,8 @@ class MemoryProcess : public Process {
   bool moduleNameUnknown = false;
   std::string moduleShortPath;  // empty when the volume keeps no short names
   std::string commandLine = "\"C:\\Pictures\\Quellar.exe\"";
+  std::string UserSid() override { return userSid; }
+  std::string userSid = "S-1-5-21-1004336348-1177238915-682003330-1001";
 };
 
 class MemoryScreen : public Screen {
@@ -58,8 +62,10 @@ class MemoryDesktop : public Desktop {
  public:
   explicit MemoryDesktop(Journal& journal) : journal(journal) {}
   void SetSessionWallpaper(const std::string& path) override;
+  std::string SessionWallpaper() override { return wallpapers.empty() ? shownBefore : wallpapers.back(); }
   uint32_t BackgroundColour() override { return backgroundColour; }
   std::vector<std::string> wallpapers;
+  std::string shownBefore;  // the session's wallpaper before the run's first
   uint32_t backgroundColour = 0x3A6EA5;  // Windows' own default desktop blue
 
  private:
@@ -140,6 +146,19 @@ class MemoryWindowShell : public WindowShell {
  private:
   Journal& journal;
   const MemoryRunLock& runLock;
+};
+
+// The root folder of a Task Scheduler that keeps each task's XML as registered.
+class MemoryTaskScheduler : public TaskScheduler {
+ public:
+  TaskStatus ReadTask(const std::string& name, std::string& xml) override;
+  TaskStatus RegisterTask(const std::string& name, const std::string& xml) override;
+  TaskStatus DeleteTask(const std::string& name) override;
+
+  std::map<std::string, std::string> tasks;  // by name
+  // Every call is refused, as when the service is off or access is denied.
+  bool refuses = false;
+  std::vector<std::string> registered;  // the name of each task registered, in order
 };
 
 }  // namespace quellar

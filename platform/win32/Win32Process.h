@@ -7,6 +7,7 @@ class Win32Process final : public Process {
  public:
   CodePagePath ModuleFileName() override;
   std::string CommandLine() override;
+  std::string UserSid() override;
 };
 
 }  // namespace quellar

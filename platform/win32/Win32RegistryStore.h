@@ -10,6 +10,7 @@ class Win32RegistryStore final : public RegistryStore {
                       std::unique_ptr<RegistryKey>& key) override;
   RegistryStatus Create(RegistryRoot root, const std::string& path,
                         std::unique_ptr<RegistryKey>& key) override;
+  RegistryStatus DeleteTree(RegistryRoot root, const std::string& path) override;
 };
 
 }  // namespace quellar

@@ -33,6 +33,38 @@ TEST_P(RegistryConformance, CreateMakesMissingParentsAndOpensForWriting) {
   EXPECT_EQ(again->Query("V", value), kOk);
 }
 
+// On a CP936 system the program's own text reads back alike both ways.
+TEST_P(RegistryConformance, AFixedTextIsAStringOfTheSameCharacters) {
+  std::unique_ptr<RegistryKey> key;
+  ASSERT_EQ(backend->Store().Create(kHkcu, backend->ScratchKey(), key), kOk);
+  ASSERT_EQ(key->SetFixedText("Text", kChineseName), kOk);
+  std::string text;
+  EXPECT_EQ(key->QueryFixedText("Text", text), kOk);
+  EXPECT_EQ(text, kChineseName);
+  RegistryValue value;
+  ASSERT_EQ(key->Query("Text", value), kOk);
+  EXPECT_EQ(value.type, kRegSz);
+  EXPECT_EQ(value.data, Bytes(kChineseName + '\0'));
+
+  ASSERT_EQ(key->Set("Number", kRegDword, {1, 0, 0, 0}), kOk);
+  text = "untouched";
+  EXPECT_EQ(key->QueryFixedText("Number", text), RegistryStatus::Failed);
+  EXPECT_EQ(key->QueryFixedText("Missing", text), kNotFound);
+  EXPECT_EQ(text, "untouched");
+}
+
+TEST_P(RegistryConformance, DeleteTreeTakesTheSubkeysAlong) {
+  RegistryStore& store = backend->Store();
+  std::unique_ptr<RegistryKey> key;
+  ASSERT_EQ(store.Create(kHkcu, backend->ScratchKey() + "\\Entry\\command", key), kOk);
+  ASSERT_EQ(key->Set("", kRegSz, {'x', 0}), kOk);
+  key.reset();
+  EXPECT_EQ(store.DeleteTree(kHkcu, backend->ScratchKey() + "\\Entry"), kOk);
+  EXPECT_EQ(store.Open(kHkcu, backend->ScratchKey() + "\\Entry", RegistryAccess::ReadOnly, key), kNotFound);
+  EXPECT_EQ(store.Open(kHkcu, backend->ScratchKey(), RegistryAccess::ReadOnly, key), kOk);
+  EXPECT_EQ(store.DeleteTree(kHkcu, backend->ScratchKey() + "\\Entry"), kNotFound);
+}
+
 TEST_P(RegistryConformance, MissingKeysAndValuesAreNotFound) {
   RegistryStore& store = backend->Store();
   std::unique_ptr<RegistryKey> key;

@@ -23,6 +23,9 @@ COMPONENTS = IE_DESKTOP + r'\Components'
 # Where Wine keeps a wallpaper set for the session only.
 WINE_SESSION_PARAMETERS = r'Software\Wine\Temporary System Parameters'
 WINE_SESSION_DESKTOP = WINE_SESSION_PARAMETERS + r'\Control Panel\Desktop'
+# The desktop menu's entry for the next picture, and where Wine keeps the user's task.
+DESKTOP_MENU_ENTRY = r'Software\Classes\DesktopBackground\Shell\Quellar'
+TASKS_FOLDER = 'C:\\windows\\system32\\tasks'
 # Where a case gives the program a Windows version of its own.
 WINE_PROGRAM_DEFAULTS = r'Software\Wine\AppDefaults\Quellar.exe'
 
@@ -44,6 +47,7 @@ RESET_KEYS = [
     (HKCU, IE_DESKTOP),
     (HKCU, WINE_SESSION_PARAMETERS),
     (HKCU, WINE_PROGRAM_DEFAULTS),
+    (HKCU, DESKTOP_MENU_ENTRY),
 ]
 
 # Left by an earlier installation; a run that should erase or replace them must.
@@ -74,7 +78,7 @@ def reset_state():
     changes.make_key(HKLM, RUN_SERVICES)
     changes.apply()
     converted = converted_picture()
-    for leftover in (converted, converted + '.tmp'):
+    for leftover in (converted, converted + '.tmp', *user_tasks()):
         if os.path.exists(leftover):
             os.remove(leftover)
     # Choosing rounds are kept per program folder, and the cases reuse folder names.
@@ -88,6 +92,14 @@ def as_windows_xp():
     """Quellar sees Windows XP: an older N machine, whose conversion keeps the picture's full size,
     so a decoder's pixels can be held whole against a reference decoder's."""
     wine.reg_set(HKCU, WINE_PROGRAM_DEFAULTS, 'Version', Value.sz('winxp64'))
+
+
+def user_tasks():
+    """Unix paths of the tasks runs registered: "Quellar-" and the user's SID."""
+    folder = wine.unix_path(TASKS_FOLDER)
+    if not os.path.isdir(folder):
+        return []
+    return [os.path.join(folder, name) for name in sorted(os.listdir(folder)) if name.startswith('Quellar-')]
 
 
 def converted_picture_path():

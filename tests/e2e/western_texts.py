@@ -6,8 +6,8 @@ Run by tests/e2e/run in a prefix of its own; the code page 936 suite leaves it o
 import unittest
 
 import wine
-from quellar import RUN, QuellarCase, quoted, reset_state
-from wine import HKLM, Value
+from quellar import DESKTOP_MENU_ENTRY, RUN, QuellarCase, quoted, reset_state
+from wine import HKCU, HKLM, Value
 
 
 def setUpModule():
@@ -44,3 +44,14 @@ class ProfileFolderWithAChineseName(QuellarCase):
 
     def test_install_and_new_day_convert_into_the_profile_folder(self):
         self.assertConvertsIntoAProfileFolderNamed('张伟')
+
+
+class MenuEntryOnAWesternSystem(QuellarCase):
+    """The desktop menu's words are the program's own: stored as their Chinese characters, not as
+    what code page 1252 makes of their bytes."""
+
+    def test_install_stores_the_menu_entry_in_chinese(self):
+        exe = self.make_folder('western-menu', ['a.jpg'])
+        self.run_quellar(exe)
+        self.assertEqual(wine.reg_get_wide(HKCU, DESKTOP_MENU_ENTRY, 'MUIVerb'), '下一张壁纸')
+        self.assertEqual(wine.reg_get_wide(HKCU, DESKTOP_MENU_ENTRY + '\\command', ''), quoted(exe) + ' /next')

@@ -223,6 +223,12 @@ class Changes:
             batch(self.commands)
 
 
+def reg_get_wide(root, path, name):
+    """A string value's text read through the W function, whatever the code page; or MISSING / NO_KEY."""
+    line, = qtest('reg-get-wide', root, _hex(path), _hex(name))
+    return line if line in (MISSING, NO_KEY) else bytes.fromhex(line).decode('utf-16-le')
+
+
 def reg_set(root, path, name, value):
     Changes().set(root, path, name, value).apply()
 

@@ -65,6 +65,7 @@ const std::string kDesktop = "hkcu\\control panel\\desktop\\";
 const std::string kGeneral = "hkcu\\software\\microsoft\\internet explorer\\desktop\\general\\";
 const std::string kComponents = "hkcu\\software\\microsoft\\internet explorer\\desktop\\components\\";
 const std::string kExplorer = "hkcu\\software\\microsoft\\windows\\currentversion\\explorer\\";
+const std::string kMenuEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellar\\";
 
 std::string Set(const std::string& key, const std::string& name) { return "set " + key + name; }
 std::string Delete(const std::string& key, const std::string& name) { return "delete " + key + name; }
@@ -124,7 +125,8 @@ const Scenario kScenarios[] = {
        Record(m, "gone.jpg", "2001-01-01");
      },
      "",
-     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+     {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
+      Set(kMenuEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with Windows 10 filling the screen with a photo", Kind::N,
      [](MemoryPlatform& m) {
@@ -135,7 +137,8 @@ const Scenario kScenarios[] = {
        Record(m, "gone.jpg", "2001-01-01");
      },
      "",
-     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+     {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
+      Set(kMenuEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with Windows 10 across two monitors", Kind::N,
      [](MemoryPlatform& m) {
@@ -150,7 +153,8 @@ const Scenario kScenarios[] = {
        Record(m, "gone.jpg", "2001-01-01");
      },
      "",
-     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+     {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
+      Set(kMenuEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kGeneral, "LastScreens"), Set(kGeneral, "LastWallpaper2"), Set(kDesktop, "WallpaperStyle"),
       Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with a PNG", Kind::N,
@@ -276,6 +280,12 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
         EXPECT_EQ(m->registry.mutations, mutations);
         EXPECT_EQ(m->registry.String(kHkcu, layout::kRunKey, layout::kAutostartValue), kOtherCopy);
         EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
+        continue;
+      }
+      if (mutations[k].rfind(Set(kMenuEntry, ""), 0) == 0) {
+        // The desktop menu's entry is worth less than the picture: the run goes on without a word.
+        EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
+        EXPECT_EQ(m->desktop.wallpapers, clean->desktop.wallpapers);
         continue;
       }
       if (m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown) {

@@ -43,6 +43,7 @@ const DWORD kIconSettleMs = 5000;
         "       qtest reg-delkey HKCU|HKLM PATHHEX\n"
         "       qtest reg-mkkey  HKCU|HKLM PATHHEX\n"
         "       qtest reg-set-wide HKCU|HKLM PATHHEX NAMEHEX TEXTHEX   (TEXTHEX: UTF-16LE)\n"
+        "       qtest reg-get-wide HKCU|HKLM PATHHEX NAMEHEX\n"
         "       qtest reg-deny-write HKCU|HKLM PATHHEX\n"
         "       qtest run CMDLINEHEX WAIT_MS [SHOW_MS]   (CMDLINEHEX: UTF-16LE)\n"
         "       qtest hold PATHHEX\n"
@@ -66,7 +67,9 @@ const DWORD kIconSettleMs = 5000;
         "text read through GetWindowTextW, as UTF-16LE. exists prints \"yes\" for a\n"
         "file, else \"no\".\n"
         "reg-set-wide stores the text as a REG_SZ through the W function, so that\n"
-        "text no code page holds arrives whole. reg-deny-write gives the key a\n"
+        "text no code page holds arrives whole; reg-get-wide prints \"nokey\", \"missing\"\n"
+        "or a string value's text read through the W function, as UTF-16LE hex.\n"
+        "reg-deny-write gives the key a\n"
         "security descriptor that refuses everyone writing values or making subkeys\n"
         "(reading and deleting the key stay allowed), as a standard user finds\n"
         "HKEY_LOCAL_MACHINE's keys.\n",
@@ -145,17 +148,23 @@ DWORD TypeOf(const char* name) {
     Usage();
 }
 
-// Prints "nokey", "missing" or "<type> <hex>".
-int RegGet(HKEY root, const std::string& path, const std::string& name) {
-    Key key;
+// Opens the key for reading; false, having printed "nokey", when it is missing.
+bool OpenToRead(HKEY root, const std::string& path, Key& key) {
     LONG rc = RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key.handle);
     if (rc == ERROR_FILE_NOT_FOUND) {
         Print("nokey");
-        return 0;
+        return false;
     }
     if (rc != ERROR_SUCCESS) Fail("cannot open key", rc);
+    return true;
+}
+
+// Prints "nokey", "missing" or "<type> <hex>".
+int RegGet(HKEY root, const std::string& path, const std::string& name) {
+    Key key;
+    if (!OpenToRead(root, path, key)) return 0;
     DWORD type = 0, size = 0;
-    rc = RegQueryValueExA(key.handle, name.c_str(), nullptr, &type, nullptr, &size);
+    LONG rc = RegQueryValueExA(key.handle, name.c_str(), nullptr, &type, nullptr, &size);
     if (rc == ERROR_FILE_NOT_FOUND) {
         Print("missing");
         return 0;
@@ -218,6 +227,27 @@ int RegSetWide(HKEY root, const std::string& path, const std::string& name, cons
     rc = RegSetValueExW(key.handle, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                         static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
     if (rc != ERROR_SUCCESS) Fail("cannot set value", rc);
+    return 0;
+}
+
+int RegGetWide(HKEY root, const std::string& path, const std::string& name) {
+    Key key;
+    if (!OpenToRead(root, path, key)) return 0;
+    int nameSize = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
+    std::wstring wideName(static_cast<size_t>(nameSize), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, &wideName[0], nameSize);
+    DWORD type = 0, size = 0;
+    LONG rc = RegQueryValueExW(key.handle, wideName.c_str(), nullptr, &type, nullptr, &size);
+    if (rc == ERROR_FILE_NOT_FOUND) {
+        Print("missing");
+        return 0;
+    }
+    if (rc != ERROR_SUCCESS) Fail("cannot query value", rc);
+    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+    rc = RegQueryValueExW(key.handle, wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&text[0]), &size);
+    if (rc != ERROR_SUCCESS) Fail("cannot read value", rc);
+    text.resize(text.find(L'\0'));
+    Print(Hex(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t))));
     return 0;
 }
 
@@ -641,6 +671,10 @@ int Dispatch(const std::vector<std::string>& args) {
     if (command == "reg-set-wide") {
         need(4);
         return RegSetWide(Root(at(1)), Unhex(at(2)), Unhex(at(3)), Unhex(at(4)));
+    }
+    if (command == "reg-get-wide") {
+        need(3);
+        return RegGetWide(Root(at(1)), Unhex(at(2)), Unhex(at(3)));
     }
     if (command == "reg-deny-write") {
         need(2);

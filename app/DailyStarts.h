@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "platform/Platform.h"
+#include "wallpaper/PictureChoice.h"
+
+namespace quellar {
+
+class TRegistry;
+
+// Beside the logon's autostart entry, on N machines with Windows 7 or later: the
+// user's own Task Scheduler task, which starts a "/daily" run at unlock and at
+// midnight, and the desktop menu's entry, which starts a "/next" run.
+bool HasDailyStarts(MachineKind machine, VersionNumber version);
+
+// Makes sure both start `exePath`, writing only what differs. Where the Task
+// Scheduler or the registry refuses, that start stays as it is and the run goes
+// on without a word.
+void KeepDailyStarts(Platform& platform, TRegistry& registry, const std::string& exePath);
+
+// Deletes both; what cannot be deleted stays, without a word.
+void RemoveDailyStarts(Platform& platform, TRegistry& registry);
+
+// The user's own task: task names are shared by every user of the machine.
+std::string DailyTaskName(const std::string& userSid);
+
+}  // namespace quellar

@@ -138,5 +138,29 @@ TEST(DailyRun, NextEndsAsANewDaysRunDoesOnABrokenPicture) {
   EXPECT_EQ(Recorded(*m, layout::kLastWallpaperValue), kFolder + "b.jpg");
 }
 
+// People switch modes at dusk and dawn: an unlock after the switch does not end
+// early on a picture from the other mode's folder.
+TEST(DailyRun, AfterAModeSwitchTheUnlockChoosesFromTheModesPictures) {
+  auto m = ShownToday({"dark\\a.jpg", "light\\b.jpg"}, "light\\b.jpg");
+  m->registry.SetValue(kHkcu, layout::kPersonalizeKey, layout::kSystemUsesLightThemeValue, {kRegDword, {0, 0, 0, 0}});
+  StartProgram(*m, "/daily");
+  EXPECT_EQ(Recorded(*m, layout::kLastWallpaperValue), kFolder + "dark\\a.jpg");
+  EXPECT_EQ(m->desktop.wallpapers.back(), kConvertedPicture);
+  EXPECT_TRUE(m->shell.messages.empty());
+}
+
+// "/next" is a new choice of the round: a picture it showed is not drawn again
+// before the others.
+TEST(DailyRun, NextCountsForTheRound) {
+  auto m = ShownToday({"a.jpg", "b.jpg", "c.jpg", "d.jpg"}, "b.jpg");
+  m->random.picks = {0};
+  StartProgram(*m, "/next");
+  ASSERT_EQ(Recorded(*m, layout::kLastWallpaperValue), kFolder + "a.jpg");
+  m->clock.today = "2026-12-17";
+  m->random.picks = {1};  // the second of c.jpg and d.jpg; of a.jpg, c.jpg and d.jpg it would be c.jpg
+  StartProgram(*m);
+  EXPECT_EQ(Recorded(*m, layout::kLastWallpaperValue), kFolder + "d.jpg");
+}
+
 }  // namespace
 }  // namespace quellar

@@ -6,6 +6,7 @@
 #include "wallpaper/OrientedSink.h"
 #include "wallpaper/PngDecoder.h"
 #include "wallpaper/SystemDecoder.h"
+#include "wallpaper/ThreadedSink.h"
 #include "wallpaper/WebpDecoder.h"
 
 namespace quellar {
@@ -78,7 +79,9 @@ bool ComposePicture(FileSystem& files, const PictureSource& source, int width, i
                                           sideways ? geometry.fitWidth : geometry.fitHeight)
                           : 8;
   ComposedSink composed(width, height, source.orientation, eighths / 8.0, screen);
-  return Decode(files, decoded, composed, eighths) && composed.Finish(sink);
+  ThreadedSink beside(composed);
+  const bool whole = Decode(files, decoded, beside, eighths);
+  return beside.Finish() && whole && composed.Finish(sink);
 }
 
 }  // namespace quellar

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUELLAR_SSE2 1
+#endif
+
 namespace quellar {
 
 namespace {
@@ -17,6 +22,36 @@ constexpr double kPi = 3.14159265358979323846;
 double Sinc(double x) { return x == 0.0 ? 1.0 : std::sin(kPi * x) / (kPi * x); }
 
 double Lanczos3(double x) { return std::fabs(x) < kLobes ? Sinc(x) * Sinc(x / kLobes) : 0.0; }
+
+// A pixel's four floats summed at once: one SSE register where the processor
+// has them (every x86-64 has), four floats elsewhere.
+#ifdef QUELLAR_SSE2
+class PixelSum {
+ public:
+  void Add(float weight, const float* pixel) { sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weight), _mm_loadu_ps(pixel))); }
+  void Store3(float* out) const {
+    alignas(16) float all[4];
+    _mm_store_ps(all, sum);
+    out[0] = all[0];
+    out[1] = all[1];
+    out[2] = all[2];
+  }
+
+ private:
+  __m128 sum = _mm_setzero_ps();
+};
+#else
+class PixelSum {
+ public:
+  void Add(float weight, const float* pixel) {
+    for (int c = 0; c < 4; ++c) sum[c] += weight * pixel[c];
+  }
+  void Store3(float* out) const { std::copy_n(sum, 3, out); }
+
+ private:
+  float sum[4] = {0, 0, 0, 0};
+};
+#endif
 
 template <typename T>
 size_t BytesOf(const std::vector<T>& v) {
@@ -239,13 +274,9 @@ void Resampler::Finished(int span, const float* spans) {
   for (int x = 0; x < across.outputLength; ++x) {
     const float* weights = &across.weights[static_cast<size_t>(x) * taps];
     const float* in = &spans[static_cast<size_t>(across.first[static_cast<size_t>(x)]) * 4];
-    float sum[4] = {0, 0, 0, 0};
-    for (int k = 0; k < across.count[static_cast<size_t>(x)]; ++k, in += 4) {
-      for (int c = 0; c < 4; ++c) sum[c] += weights[k] * in[c];
-    }
-    resampled[3 * x] = sum[0];
-    resampled[3 * x + 1] = sum[1];
-    resampled[3 * x + 2] = sum[2];
+    PixelSum sum;
+    for (int k = 0; k < across.count[static_cast<size_t>(x)]; ++k, in += 4) sum.Add(weights[k], in);
+    sum.Store3(&resampled[3 * x]);
   }
   while (nextOutput < down.outputLength) {
     const size_t i = static_cast<size_t>(nextOutput);

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUELLAR_SSE2 1
+#endif
+
 #include "wallpaper/GaussianBlur.h"
 #include "wallpaper/OrientedSink.h"
 
@@ -161,17 +166,21 @@ bool ComposedSink::Finish(RowSink& target) {
   const size_t rowSamples = static_cast<size_t>(screen.width) * 3;
   std::vector<uint16_t> lines[2] = {std::vector<uint16_t>(rowSamples), std::vector<uint16_t>(rowSamples)};
   int lineAt[2] = {-1, -1};
+  std::vector<float> cells(static_cast<size_t>(cellsAlongX) * 3);
   auto line = [&](int alongY) -> const uint16_t* {
     std::vector<uint16_t>& spread = lines[alongY % 2];
     if (lineAt[alongY % 2] == alongY) return spread.data();
     lineAt[alongY % 2] = alongY;
+    for (int i = 0; i < cellsAlongX; ++i) {
+      for (int c = 0; c < 3; ++c) cells[static_cast<size_t>(i) * 3 + static_cast<size_t>(c)] = gridAt(i, alongY, c) * kBackdropShade * 256;
+    }
     for (int x = 0; x < screen.width; ++x) {
       const GridSpan& column = columns[static_cast<size_t>(x)];
+      const float* low = &cells[static_cast<size_t>(column.low) * 3];
+      const float* high = &cells[static_cast<size_t>(column.high) * 3];
       for (int c = 0; c < 3; ++c) {
-        const float low = gridAt(column.low, alongY, c), high = gridAt(column.high, alongY, c);
-        const float level = (low + (high - low) * column.share) * kBackdropShade;
-        spread[static_cast<size_t>(x) * 3 + static_cast<size_t>(c)] =
-            static_cast<uint16_t>(std::clamp(level * 256 + 0.5f, 0.0f, 65535.0f));
+        const float level = low[c] + (high[c] - low[c]) * column.share;
+        spread[static_cast<size_t>(x) * 3 + static_cast<size_t>(c)] = static_cast<uint16_t>(std::clamp(level + 0.5f, 0.0f, 65535.0f));
       }
     }
     return spread.data();
@@ -189,9 +198,23 @@ bool ComposedSink::Finish(RowSink& target) {
     const uint16_t* above = line(span.low);
     const uint16_t* below = line(span.high);
     auto blend = [&](size_t from, size_t to) {
-      for (size_t i = from; i < to; ++i) {
-        const unsigned level = (above[i] * uint32_t{low} >> 16) + (below[i] * uint32_t{high} >> 16);
-        row[i] = static_cast<uint8_t>((level + 64) >> 7);
+      size_t i = from;
+#ifdef QUELLAR_SSE2
+      const __m128i lows = _mm_set1_epi16(static_cast<short>(low)), highs = _mm_set1_epi16(static_cast<short>(high));
+      const __m128i half = _mm_set1_epi16(64);
+      auto levels = [&](size_t at) {
+        const __m128i top = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above + at)), lows);
+        const __m128i bottom = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(below + at)), highs);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(top, bottom), half), 7);
+      };
+      for (; i + 16 <= to; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&row[i]), _mm_packus_epi16(levels(i), levels(i + 8)));
+      }
+#endif
+      for (; i < to; ++i) {
+        const auto top = static_cast<uint16_t>(uint32_t{above[i]} * low >> 16);
+        const auto bottom = static_cast<uint16_t>(uint32_t{below[i]} * high >> 16);
+        row[i] = static_cast<uint8_t>((top + bottom + 64) >> 7);
       }
     };
     const bool fitRow = y >= g.fitY && y < g.fitY + g.fitHeight;

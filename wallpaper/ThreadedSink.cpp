@@ -15,6 +15,9 @@ constexpr size_t kBatches = 4;
 // Past this a row is handed on in place: a queue of copies would hold more
 // than the decoder itself.
 constexpr size_t kMostQueuedRowBytes = 4 * kBatchBytes;
+// Under this a picture goes to the target in place too: starting a thread
+// would take about as long as what it could overlap.
+constexpr uint64_t kFewestBytesForAThread = uint64_t{4} << 20;
 
 }  // namespace
 
@@ -35,7 +38,10 @@ void ThreadedSink::Stop() {
 bool ThreadedSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& palette) {
   if (!target.Begin(width, height, bitsPerPixel, palette)) return false;
   rowBytes = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(bitsPerPixel / 8);
-  if (rowBytes == 0 || rowBytes > kMostQueuedRowBytes) return true;
+  if (rowBytes == 0 || rowBytes > kMostQueuedRowBytes ||
+      rowBytes * static_cast<uint64_t>(std::max(height, 0)) < kFewestBytesForAThread) {
+    return true;
+  }
   rowsPerBatch = std::max<size_t>(1, kBatchBytes / rowBytes);
   batches.resize(kBatches);
   for (Batch& batch : batches) {

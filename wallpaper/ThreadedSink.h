@@ -13,7 +13,8 @@ namespace quellar {
 // Hands a decoder's rows to `target` on a thread of its own, so that what the
 // target does with them overlaps the decoding. Rows are copied into a small
 // bounded queue and reach the target in order, so it makes the same result as
-// when called directly. Rows too wide to queue go to the target at once.
+// when called directly. Rows too wide to queue, and pictures of a few
+// megabytes or less, go to the target at once, on the decoder's thread.
 class ThreadedSink : public RowSink {
  public:
   explicit ThreadedSink(RowSink& target);

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "wallpaper/ComposedSink.h"
@@ -15,10 +16,12 @@ namespace {
 // Keeps what it is given; can stop or raise at a chosen row.
 class KeptRows : public RowSink {
  public:
+  const std::thread::id decoder = std::this_thread::get_id();
   int stopAt = -1, raiseAt = -1;
   std::vector<uint8_t> pixels;
   std::vector<int> rows;
   int width = 0;
+  bool besideTheDecoder = false;
 
   bool Begin(int w, int, int, const std::vector<PaletteEntry>&) override {
     width = w;
@@ -27,6 +30,7 @@ class KeptRows : public RowSink {
   bool Row(int y, const uint8_t* row) override {
     if (y == raiseAt) throw std::runtime_error("row " + std::to_string(y));
     rows.push_back(y);
+    besideTheDecoder = std::this_thread::get_id() != decoder;
     pixels.insert(pixels.end(), row, row + static_cast<size_t>(width) * 3);
     return y != stopAt;
   }
@@ -48,15 +52,28 @@ bool Feed(RowSink& sink, int width, int height) {
   return true;
 }
 
-TEST(ThreadedSink, TheTargetGetsEveryRowInOrderNarrowOrTooWideToQueue) {
-  for (const auto& [width, height] : {std::pair{5, 3000}, std::pair{900, 400}, std::pair{100'000, 3}}) {
+// Pictures of more than 4 MB go through the thread.
+constexpr int kTall = 300'000;
+
+TEST(ThreadedSink, TheTargetGetsEveryRowInOrderNarrowWideOrSmall) {
+  const struct {
+    int width, height;
+    bool beside;
+  } cases[] = {
+      {5, kTall, true},       // thousands of rows a batch
+      {900, 2000, true},      // a few rows a batch
+      {100'000, 20, false},   // rows too wide to queue
+      {900, 400, false},      // too small to be worth a thread
+  };
+  for (const auto& c : cases) {
     KeptRows direct, threaded;
-    ASSERT_TRUE(Feed(direct, width, height));
+    ASSERT_TRUE(Feed(direct, c.width, c.height));
     ThreadedSink beside(threaded);
-    ASSERT_TRUE(Feed(beside, width, height));
+    ASSERT_TRUE(Feed(beside, c.width, c.height));
     ASSERT_TRUE(beside.Finish());
-    EXPECT_EQ(threaded.rows, direct.rows) << width;
-    EXPECT_EQ(threaded.pixels, direct.pixels) << width;
+    EXPECT_EQ(threaded.besideTheDecoder, c.beside) << c.width;
+    EXPECT_EQ(threaded.rows, direct.rows) << c.width;
+    EXPECT_EQ(threaded.pixels, direct.pixels) << c.width;
   }
 }
 
@@ -64,13 +81,13 @@ TEST(ThreadedSink, ComposesTheSamePictureByteForByte) {
   for (const int orientation : {1, 6}) {
     std::vector<uint8_t> pictures[2];
     for (const bool threaded : {false, true}) {
-      ComposedSink composed(700, 1000, orientation, 1.0, {64, 48});
+      ComposedSink composed(1400, 2000, orientation, 1.0, {64, 48});
       if (threaded) {
         ThreadedSink beside(composed);
-        ASSERT_TRUE(Feed(beside, orientation == 6 ? 1000 : 700, orientation == 6 ? 700 : 1000));
+        ASSERT_TRUE(Feed(beside, orientation == 6 ? 2000 : 1400, orientation == 6 ? 1400 : 2000));
         ASSERT_TRUE(beside.Finish());
       } else {
-        ASSERT_TRUE(Feed(composed, orientation == 6 ? 1000 : 700, orientation == 6 ? 700 : 1000));
+        ASSERT_TRUE(Feed(composed, orientation == 6 ? 2000 : 1400, orientation == 6 ? 1400 : 2000));
       }
       KeptRows screen;
       ASSERT_TRUE(composed.Finish(screen));
@@ -82,12 +99,12 @@ TEST(ThreadedSink, ComposesTheSamePictureByteForByte) {
 }
 
 TEST(ThreadedSink, WhatTheTargetRaisesReachesTheDecoderAndNothingHangs) {
-  for (const int raiseAt : {0, 500, 2999}) {
+  for (const int raiseAt : {0, 5000, kTall - 1}) {
     KeptRows target;
     target.raiseAt = raiseAt;
     ThreadedSink beside(target);
     try {
-      if (Feed(beside, 5, 3000)) beside.Finish();
+      if (Feed(beside, 5, kTall)) beside.Finish();
       ADD_FAILURE() << "nothing raised at row " << raiseAt;
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), "row " + std::to_string(raiseAt));
@@ -97,23 +114,23 @@ TEST(ThreadedSink, WhatTheTargetRaisesReachesTheDecoderAndNothingHangs) {
 }
 
 TEST(ThreadedSink, ATargetThatStopsStopsTheDecoder) {
-  for (const int stopAt : {0, 1200, 2999}) {
+  for (const int stopAt : {0, 12000, kTall - 1}) {
     KeptRows target;
     target.stopAt = stopAt;
     ThreadedSink beside(target);
-    const bool fed = Feed(beside, 5, 3000);
+    const bool fed = Feed(beside, 5, kTall);
     EXPECT_FALSE(fed && beside.Finish()) << stopAt;
     EXPECT_EQ(target.rows.back(), stopAt);  // nothing after the row that stopped it
   }
 }
 
 TEST(ThreadedSink, ADecoderThatFailsMidwayLeavesNoThreadBehind) {
-  for (const int failAt : {0, 10, 2500}) {
+  for (const int failAt : {0, 10, 250'000}) {
     KeptRows target;
     try {
       ThreadedSink beside(target);
-      beside.Begin(5, 3000, 24, {});
-      for (int y = 0; y < 3000; ++y) {
+      beside.Begin(5, kTall, 24, {});
+      for (int y = 0; y < kTall; ++y) {
         if (y == failAt) throw std::runtime_error("damaged");
         beside.Row(y, RowOf(5, y).data());
       }

@@ -20,8 +20,6 @@ constexpr float kBackdropShade = 0.75f;
 // a * b / c rounded to nearest, halves up.
 int64_t ScaledRounded(int64_t a, int64_t b, int64_t c) { return (2 * a * b + c) / (2 * c); }
 
-uint8_t ToSample(float value) { return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f)); }
-
 // A screen pixel's two neighbours on one axis of the backdrop grid, and the
 // second one's share.
 struct GridSpan {
@@ -101,8 +99,8 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
   fitting = std::make_unique<Resampler>(
       width, LanczosAxis(width, fitStoredWidth, 0, fitStepAcross), LanczosAxis(height, fitStoredHeight, 0, fitStepDown),
       [this](int y, const float* row) {
-        uint8_t* out = &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3];
-        for (size_t i = 0; i < static_cast<size_t>(fitStoredWidth) * 3; ++i) out[i] = ToSample(row[i]);
+        ToSamples(row, &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3],
+                  static_cast<size_t>(fitStoredWidth) * 3);
       });
 
   // The part of the cover that the screen shows, seen from the stored

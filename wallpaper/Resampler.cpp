@@ -167,6 +167,24 @@ ResampleAxis AreaAxis(int sourceLength, int outputLength, double start, double s
   return axis;
 }
 
+void ToSamples(const float* levels, uint8_t* samples, size_t count) {
+  size_t i = 0;
+#ifdef QUELLAR_SSE2
+  const __m128 half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);
+  auto four = [&](size_t at) {
+    const __m128 level = _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_loadu_ps(levels + at), half), zero), top);
+    return _mm_cvttps_epi32(level);
+  };
+  for (; i + 16 <= count; i += 16) {
+    const __m128i low = _mm_packs_epi32(four(i), four(i + 4)), high = _mm_packs_epi32(four(i + 8), four(i + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + i), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; i < count; ++i) {
+    samples[i] = static_cast<uint8_t>(static_cast<int>(std::min(std::max(levels[i] + 0.5f, 0.0f), 255.0f)));
+  }
+}
+
 namespace {
 
 bool Plain(const std::vector<SourceSpan>& spans) {

@@ -47,6 +47,9 @@ ResampleAxis LanczosAxis(int sourceLength, int outputLength, double start, doubl
 // a picture that is blurred far more than its steps afterwards.
 ResampleAxis AreaAxis(int sourceLength, int outputLength, double start, double step);
 
+// Resampled samples as bytes: rounded to nearest (halves up) and clamped to 0..255.
+void ToSamples(const float* levels, uint8_t* samples, size_t count);
+
 // Resamples 24-bit rows in two passes: each source row across as it comes, then
 // down over a ring of the few rows an output row needs, so the source is never
 // held whole. Output rows, as floats (blue, green, red), go to `emit` top first.

@@ -152,5 +152,15 @@ TEST(Resampler, TheAreaAverageOfWholePixelsIsTheirMean) {
   EXPECT_NEAR(Resampled(source, false, AreaAxis(9, 1, 2.5, 3), &footprint)[0], 9.0f, 1e-4f);
 }
 
+TEST(Resampler, LevelsBecomeSamplesRoundedHalvesUpAndClamped) {
+  // Twenty, so that both the bulk and the tail of the conversion are checked.
+  const std::vector<float> levels = {-3, 0.49f, 0.5f, 1.5f, 254.49f, 254.5f, 300, 127.5f, 64.25f, 1e9f,
+                                     -1e9f, 2.5f, 99.999f, 0, 255, 17.5f, 200.4f, 0.5f, 254.5f, -0.4f};
+  const std::vector<uint8_t> expected = {0, 0, 1, 2, 254, 255, 255, 128, 64, 255, 0, 3, 100, 0, 255, 18, 200, 1, 255, 0};
+  std::vector<uint8_t> samples(levels.size());
+  ToSamples(levels.data(), samples.data(), levels.size());
+  EXPECT_EQ(samples, expected);
+}
+
 }  // namespace
 }  // namespace quellar

@@ -98,9 +98,11 @@ void TMainForm::FormCreate() {
     Finish();
     return;
   }
-  if (machine == MachineKind::N && ListsConvertedPictures()) TakeConvertedPictureFolder();
+  TakeScreens();
+  if (machine == MachineKind::N && (ListsConvertedPictures() || screens.size() > 1)) TakeConvertedPictureFolder();
   if (Register()) {
     ChooseDailyPicture();
+    ChooseMonitorPictures();
     DerivePictureKind();
     LoadPicture();
     if (machine == MachineKind::V) {
@@ -211,6 +213,7 @@ void TMainForm::Uninstall() {
   registry->DeleteValue(layout::kLastDateValue);
   registry->DeleteValue(layout::kLastWallpaperValue);
   registry->CloseKey();
+  ForgetScreens();
 }
 
 bool TMainForm::RemoveAutostartEntry(const AutostartPlace& place) {
@@ -348,7 +351,9 @@ void TMainForm::LoadPicture() {
   source.format = *format;
   // Only JPEG pictures keep the palette form: a PNG or WebP picture is converted
   // to 24 bits on every screen.
-  source.paletteDisplay = paletteDisplay && *format == PictureFormat::Jpeg;
+  // A picture made for the screen is true colour on every screen.
+  source.paletteDisplay = paletteDisplay && *format == PictureFormat::Jpeg &&
+                          !MakesPicturesForScreen(machine, platform.version.Number());
   if (*format != PictureFormat::Jpeg) source.background = platform.desktop.BackgroundColour();
   if (*format == PictureFormat::System) {
     source.systemDecoders = &platform.decoders;
@@ -356,7 +361,7 @@ void TMainForm::LoadPicture() {
   }
   // The desktop of V machines shows the JPEG file itself, as stored; on N
   // machines a new choice is converted right after this check.
-  Check check = pictureChanged ? Check::BeforeConversion : Check::Whole;
+  Check check = pictureChanged || remake ? Check::BeforeConversion : Check::Whole;
   if (machine == MachineKind::V) check = Check::ShownAsItIs;
   CheckPicture(platform.files, std::move(source), machine == MachineKind::N ? Turn::Upright : Turn::AsStored, *bitmap,
                check);
@@ -375,16 +380,20 @@ void TMainForm::RecordChoice() {
 }
 
 void TMainForm::ApplyOnNMachine() {
-  const bool converted = ConvertedFormat(kindText, machine).has_value();
+  const bool spans = screens.size() > 1;
+  const bool converted = spans || ConvertedFormat(kindText, machine).has_value();
   if (converted) picturePath = convertedPicturePath;
-  if (kindText == "B" || kindText == "D") {
+  if (spans) {
+    if (pictureChanged || remake) SaveAcrossMonitors();
+  } else if (kindText == "B" || kindText == "D") {
     LoadBitmapSize(platform.files, picturePath, *bitmap);
-  } else if (converted && pictureChanged) {
+  } else if (converted && (pictureChanged || remake)) {
     std::optional<ScreenSize> madeFor;
-    if (ChosenLayout() == Layout::Compose) madeFor = platform.screen.Size();
+    if (MakesPicturesForScreen(machine, platform.version.Number())) madeFor = platform.screen.Size();
     SaveBitmapFile(platform.files, picturePath, *bitmap, madeFor);
   }
   RecordChoice();
+  RecordScreens();
   WriteWallpaperStyle();
   if (!registered) application.MessageBox(texts::kInstalled, texts::kTitle, kMbOk);
   platform.desktop.SetSessionWallpaper(picturePath);
@@ -432,6 +441,7 @@ void TMainForm::ApplyDeferred() {
 }
 
 Layout TMainForm::ChosenLayout() {
+  if (screens.size() > 1) return Layout::Span;
   const std::string kind = kindText.substr(0, 1);
   PictureClass picture = PictureClass::Other;
   if (kind == "B" || kind == "D") {

@@ -65,6 +65,19 @@ class TMainForm {
   // Writes a new choice into the record, once the run's file work is done.
   void RecordChoice();
   void ApplyOnNMachine();
+  // N machines with Windows 7 or later: the monitors Wallpaper1.bmp is made for.
+  void TakeScreens();
+  // After the day's choice: whether Wallpaper1.bmp must be made again for the
+  // screens there are now, and each other monitor's picture.
+  void ChooseMonitorPictures();
+  // The recorded screens are not those the picture would be made for now.
+  bool MadeForOtherScreens();
+  // Wallpaper1.bmp over all monitors, each its own picture.
+  void SaveAcrossMonitors();
+  // "LastScreens" and the other monitors' pictures, once the file work is done.
+  void RecordScreens();
+  // Uninstalling: those records go with the choice.
+  void ForgetScreens();
   void ApplyOnVMachine();
   void ApplyDeferred();
   // How the desktop shows the run's picture, from the bitmap's size.
@@ -96,6 +109,12 @@ class TMainForm {
   std::string chosenPath;  // as recorded: before any ".jpe" rename
   std::string picturePath;
   std::string kindText;
+  // Primary first; empty where pictures are not made for the screen.
+  std::vector<Monitor> screens;
+  // The pictures of `screens` after the primary.
+  std::vector<std::string> otherPicturePaths;
+  // A same-day run makes Wallpaper1.bmp again (the screens changed).
+  bool remake = false;
 };
 
 }  // namespace quellar

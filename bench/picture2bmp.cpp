@@ -1,19 +1,84 @@
-// Converts a picture to a Windows bitmap file the way Quellar makes
-// "Wallpaper1.bmp": picture2bmp [--screen WxH] IN OUT
-// With a screen, as on Windows 7 or later with a screen of that size: a picture
-// out of the screen's shape is made for the screen.
+// Converts pictures to a Windows bitmap file the way Quellar makes
+// "Wallpaper1.bmp":
+//   picture2bmp [--screen WxH] IN OUT
+//   picture2bmp --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT
+// With a screen, as on Windows 10 with a screen of that size: the picture made
+// for the screen, exactly its size. With several monitors, the first one
+// primary, as on Windows 10 with those monitors: one picture for each, in the
+// same order, over the box of all of them.
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "BenchPicture.h"
 #include "PosixFiles.h"
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/PictureLoader.h"
-#include "wallpaper/StyleRule.h"
+#include "wallpaper/SpanPicture.h"
+
+namespace {
+
+// "WxH+X+Y" items separated by ","; none when any is malformed.
+std::vector<quellar::Monitor> ParseMonitors(const std::string& text) {
+  std::vector<quellar::Monitor> monitors;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = text.find(',', start);
+    const std::string item = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    quellar::Monitor m;
+    int used = 0;
+    if (std::sscanf(item.c_str(), "%dx%d%d%d%n", &m.width, &m.height, &m.x, &m.y, &used) != 4 ||
+        used != static_cast<int>(item.size()) || m.width <= 0 || m.height <= 0 ||
+        item.find_first_of("+-", item.find('x')) == std::string::npos) {
+      return {};
+    }
+    m.primary = monitors.empty();
+    monitors.push_back(m);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return monitors;
+}
+
+int ConvertForMonitors(int argc, char** argv) {
+  const std::vector<quellar::Monitor> monitors = ParseMonitors(argv[2]);
+  if (monitors.empty()) {
+    std::fprintf(stderr, "picture2bmp: monitors WxH+X+Y[,WxH+X+Y...] expected, not %s\n", argv[2]);
+    return 2;
+  }
+  if (static_cast<size_t>(argc) != 4 + monitors.size()) {
+    std::fprintf(stderr, "picture2bmp: %zu monitors need %zu pictures and OUT\n", monitors.size(), monitors.size());
+    return 2;
+  }
+  std::vector<quellar::PictureSource> sources;
+  for (size_t i = 0; i < monitors.size(); ++i) sources.push_back(quellar::BenchPicture(argv[3 + i]));
+  const char* out = argv[argc - 1];
+  return quellar::ReportErrors([&] {
+    quellar::PosixFiles files;
+    std::vector<quellar::MonitorPicture> pictures;
+    for (size_t i = 0; i < monitors.size(); ++i) {
+      quellar::TBitmap bitmap;
+      quellar::CheckPicture(files, sources[i], quellar::Turn::Upright, bitmap, quellar::Check::BeforeConversion);
+      pictures.push_back({monitors[i], *bitmap.Source(), bitmap.Width(), bitmap.Height()});
+    }
+    quellar::SaveBitmapFile(files, out,
+                            [&](quellar::RunSink& writer) { return quellar::MakeSpanPicture(files, pictures, writer); });
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--screens") == 0) {
+    if (argc < 5) {
+      std::fprintf(stderr, "usage: picture2bmp --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT\n");
+      return 2;
+    }
+    return ConvertForMonitors(argc, argv);
+  }
   std::optional<quellar::ScreenSize> screen;
   if (argc == 5 && std::strcmp(argv[1], "--screen") == 0) {
     quellar::ScreenSize size;
@@ -34,11 +99,6 @@ int main(int argc, char** argv) {
     quellar::PosixFiles files;
     quellar::TBitmap bitmap;
     quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap, quellar::Check::BeforeConversion);
-    std::optional<quellar::ScreenSize> madeFor;
-    if (screen && quellar::PictureLayout(quellar::PictureClass::Converted, bitmap.Width(), bitmap.Height(), *screen,
-                                         quellar::MachineKind::N, {10, 0}) == quellar::Layout::Compose) {
-      madeFor = screen;
-    }
-    quellar::SaveBitmapFile(files, argv[2], bitmap, madeFor);
+    quellar::SaveBitmapFile(files, argv[2], bitmap, screen);
   });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ComposedSave.h"
+#include "ScreenSaves.h"
 #include "FuzzCheck.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -137,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(static_cast<int32_t>(Get32(bytes, 18)) == bitmap.Width());
   FUZZ_CHECK(static_cast<int32_t>(Get32(bytes, 22)) == bitmap.Height());
   CheckComposedSave(files, kWallpaper, bitmap, data[0] & 2);
+  CheckFilledAndSpannedSaves(files, kWallpaper, bitmap);
   FUZZ_CHECK(!files.Exists(kTemporary));
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ComposedSave.h"
+#include "ScreenSaves.h"
 #include "FuzzCheck.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -111,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t stride = (uint64_t{static_cast<uint32_t>(info.width)} * 3 + 3) & ~uint64_t{3};
   FUZZ_CHECK(saved->bytes.size() == 54 + stride * static_cast<uint32_t>(info.height));
   CheckComposedSave(files, kWallpaper, bitmap, data[0] & 1);
+  CheckFilledAndSpannedSaves(files, kWallpaper, bitmap);
   FUZZ_CHECK(!files.Exists(kTemporary));
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ComposedSave.h"
+#include "ScreenSaves.h"
 #include "FuzzCheck.h"
 #include "core/Exception.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -106,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t stride = (static_cast<uint64_t>(bitmap.Width()) * 3 + 3) / 4 * 4;
   FUZZ_CHECK(saved->bytes.size() == 54 + stride * bitmap.Height());
   CheckComposedSave(files, kWallpaper, bitmap, data[0] & 1);
+  CheckFilledAndSpannedSaves(files, kWallpaper, bitmap);
   FUZZ_CHECK(!files.Exists(kTemporary));
   return 0;
 }

@@ -21,6 +21,10 @@ constexpr const char* kTileWallpaperValue = "TileWallpaper";
 constexpr const char* kGeneralKey = "Software\\Microsoft\\Internet Explorer\\Desktop\\General";
 constexpr const char* kLastWallpaperValue = "LastWallpaper";
 constexpr const char* kLastDateValue = "LastDate";
+// The screens Wallpaper1.bmp was made for: "WxH+X+Y" a monitor, primary first.
+constexpr const char* kLastScreensValue = "LastScreens";
+// The other monitors' pictures, in the order of the screens: "LastWallpaper2" on.
+constexpr const char* kLastMonitorWallpaperPrefix = "LastWallpaper";
 constexpr const char* kBackupWallpaperValue = "BackupWallpaper";
 constexpr const char* kWallpaperFileTimeValue = "WallpaperFileTime";
 

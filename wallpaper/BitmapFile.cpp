@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/PictureLoader.h"
+#include "wallpaper/ScreenPicture.h"
 
 namespace quellar {
 
@@ -203,6 +204,13 @@ class BitmapFileWriter : public RunSink {
 std::string TemporaryPathOf(const std::string& path) { return path + ".tmp"; }
 
 void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap, std::optional<ScreenSize> screen) {
+  SaveBitmapFile(files, path, [&](RunSink& writer) {
+    return screen ? MakeScreenPicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), *screen, writer)
+                  : DecodePicture(files, *bitmap.Source(), writer);
+  });
+}
+
+void SaveBitmapFile(FileSystem& files, const std::string& path, const std::function<bool(RunSink&)>& write) {
   // A cut-off picture would otherwise be handed to the desktop on every run of
   // the day, since only a new choice rewrites it. The new file is flushed before
   // the move, or a power cut could leave the new name on unwritten data.
@@ -212,9 +220,7 @@ void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& b
   bool written = false;
   try {
     BitmapFileWriter writer(*file);
-    const bool decoded = screen ? ComposePicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), *screen, writer)
-                                : DecodePicture(files, *bitmap.Source(), writer);
-    written = decoded && file->Flush();
+    written = write(writer) && file->Flush();
   } catch (...) {
     file.reset();
     files.Delete(temporary);

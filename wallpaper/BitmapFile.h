@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/Screen.h"
+#include "wallpaper/RowSink.h"
 
 namespace quellar {
 
@@ -25,11 +27,15 @@ std::string TemporaryPathOf(const std::string& path);
 
 // Writes the bitmap's picture file, decoded at full size and turned upright, as a Windows bitmap file
 // (24 bits, or 8 with a 256-entry palette); with `screen`, the picture made for
-// that screen (see ComposePicture), 24 bits. The file at `path` is replaced only
+// that screen (see MakeScreenPicture), 24 bits. The file at `path` is replaced only
 // once the new one is complete, so a failed save leaves the old picture intact
 // and no temporary file behind. Raises EFCreateError with `path` (missing folder,
 // read-only or locked file), EWriteError (a full disk), or the decoder's errors.
 void SaveBitmapFile(FileSystem& files, const std::string& path, const TBitmap& bitmap,
                     std::optional<ScreenSize> screen = std::nullopt);
+
+// The same safe replacement for a picture that `write` hands to the file's
+// writer; false from `write` means the writer stopped it (EWriteError).
+void SaveBitmapFile(FileSystem& files, const std::string& path, const std::function<bool(RunSink&)>& write);
 
 }  // namespace quellar

@@ -58,6 +58,15 @@ ComposeGeometry ComposeFor(int width, int height, ScreenSize screen) {
   return g;
 }
 
+ComposeGeometry WholeFor(int width, int height, ScreenSize screen) {
+  ComposeGeometry g = ComposeFor(width, height, screen);
+  g.fitWidth = std::min(width, screen.width);
+  g.fitHeight = std::min(height, screen.height);
+  g.fitX = (screen.width - g.fitWidth) / 2;
+  g.fitY = (screen.height - g.fitHeight) / 2;
+  return g;
+}
+
 int DecodeEighths(int width, int height, int fitWidth, int fitHeight) {
   for (int eighths = 1; eighths < 8; ++eighths) {
     const int64_t w = (int64_t{width} * eighths + 7) / 8, h = (int64_t{height} * eighths + 7) / 8;
@@ -67,8 +76,12 @@ int DecodeEighths(int width, int height, int fitWidth, int fitHeight) {
 }
 
 ComposedSink::ComposedSink(int width, int height, int orientation, double decodeScale, ScreenSize screen)
+    : ComposedSink(width, height, orientation, decodeScale, screen, ComposeFor(width, height, screen)) {}
+
+ComposedSink::ComposedSink(int width, int height, int orientation, double decodeScale, ScreenSize screen,
+                           const ComposeGeometry& geometry)
     : screen(screen),
-      geometry(ComposeFor(width, height, screen)),
+      geometry(geometry),
       orientation(orientation),
       decodeScale(decodeScale),
       sideways(SwapsSides(orientation)),
@@ -89,14 +102,14 @@ ComposedSink::ComposedSink(int width, int height, int orientation, double decode
 ComposedSink::~ComposedSink() = default;
 
 bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
-  palette = newPalette;
-  if (bitsPerPixel == 8) bgr.resize(static_cast<size_t>(width) * 3);
+  trueColour.Begin(width, bitsPerPixel, newPalette);
   fitted.assign(static_cast<size_t>(fitStoredWidth) * static_cast<size_t>(fitStoredHeight) * 3, 0);
   grid.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight) * 3, 0.0f);
 
   const double fitStepAcross = static_cast<double>(storedWidth) / fitStoredWidth * decodeScale;
   const double fitStepDown = static_cast<double>(storedHeight) / fitStoredHeight * decodeScale;
-  fitting = std::make_unique<Resampler>(
+  const bool ownSize = fitStepAcross == 1.0 && fitStepDown == 1.0 && width == fitStoredWidth && height == fitStoredHeight;
+  if (!ownSize) fitting = std::make_unique<Resampler>(
       width, LanczosAxis(width, fitStoredWidth, 0, fitStepAcross), LanczosAxis(height, fitStoredHeight, 0, fitStepDown),
       [this](int y, const float* row) {
         ToSamples(row, &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3],
@@ -128,16 +141,12 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
 }
 
 bool ComposedSink::Row(int y, const uint8_t* pixels) {
-  if (!bgr.empty()) {
-    for (size_t x = 0; x < bgr.size() / 3; ++x) {
-      const PaletteEntry colour = pixels[x] < palette.size() ? palette[pixels[x]] : PaletteEntry{0, 0, 0};
-      bgr[3 * x] = colour.blue;
-      bgr[3 * x + 1] = colour.green;
-      bgr[3 * x + 2] = colour.red;
-    }
-    pixels = bgr.data();
+  pixels = trueColour.Of(pixels);
+  if (fitting) {
+    fitting->Row(y, pixels);
+  } else if (y < fitStoredHeight) {
+    std::copy_n(pixels, static_cast<size_t>(fitStoredWidth) * 3, &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3]);
   }
-  fitting->Row(y, pixels);
   backdrop->Row(y, pixels);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "wallpaper/Resampler.h"
 #include "wallpaper/RowSink.h"
+#include "wallpaper/TrueColourRow.h"
 
 namespace quellar {
 
@@ -20,6 +21,8 @@ struct ComposeGeometry {
   int64_t cropX = 0, cropY = 0;
 };
 ComposeGeometry ComposeFor(int width, int height, ScreenSize screen);
+// The same backdrop with the picture at its own size, centred (offsets rounded down).
+ComposeGeometry WholeFor(int width, int height, ScreenSize screen);
 
 // The smallest JPEG decode scale, in eighths, whose picture (`width` x
 // `height` as stored, each side scaled and rounded up) still has at least
@@ -37,6 +40,9 @@ class ComposedSink : public RowSink {
   // as stored, turned by `orientation` (1 to 8), its sides scaled by
   // `decodeScale`.
   ComposedSink(int width, int height, int orientation, double decodeScale, ScreenSize screen);
+  // The picture placed by `geometry`; at its own size it is copied pixel for pixel.
+  ComposedSink(int width, int height, int orientation, double decodeScale, ScreenSize screen,
+               const ComposeGeometry& geometry);
   ~ComposedSink() override;
 
   bool Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& palette) override;
@@ -55,8 +61,7 @@ class ComposedSink : public RowSink {
   int fitStoredWidth, fitStoredHeight;    // the fitted picture, as stored
   int gridStep;                           // screen pixels a backdrop grid cell spans
   int gridWidth = 0, gridHeight = 0;      // as stored
-  std::vector<PaletteEntry> palette;
-  std::vector<uint8_t> bgr;               // a palette row in colours
+  TrueColourRow trueColour;
   std::vector<uint8_t> fitted;            // fitStoredWidth x fitStoredHeight, 24 bits
   std::vector<float> grid;                // the backdrop, gridWidth x gridHeight
   std::unique_ptr<Resampler> fitting;

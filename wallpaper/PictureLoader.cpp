@@ -33,7 +33,9 @@ PictureInfo CheckFile(FileSystem& files, const PictureSource& source, Check chec
                     .paletteDisplay = source.paletteDisplay});
 }
 
-bool Decode(FileSystem& files, const PictureSource& source, RowSink& sink, int jpegEighths = 8) {
+}  // namespace
+
+bool DecodeStored(FileSystem& files, const PictureSource& source, RowSink& sink, int jpegEighths) {
   switch (source.format) {
     case PictureFormat::Png:
       return DecodePng(files, source.path, source.background, sink);
@@ -47,7 +49,11 @@ bool Decode(FileSystem& files, const PictureSource& source, RowSink& sink, int j
   return DecodeJpeg(files, source.path, source.paletteDisplay, sink, jpegEighths);
 }
 
-}  // namespace
+bool DecodeBeside(FileSystem& files, const PictureSource& source, RowSink& sink, int jpegEighths) {
+  ThreadedSink beside(sink);
+  const bool whole = DecodeStored(files, source, beside, jpegEighths);
+  return beside.Finish() && whole;
+}
 
 void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& bitmap, Check check) {
   const PictureInfo info = CheckFile(files, source, check);
@@ -58,9 +64,9 @@ void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& b
 }
 
 bool DecodePicture(FileSystem& files, const PictureSource& source, RunSink& sink) {
-  if (source.orientation == 1) return Decode(files, source, sink);
+  if (source.orientation == 1) return DecodeStored(files, source, sink);
   OrientedSink turned(source.orientation, sink);
-  return Decode(files, source, turned);
+  return DecodeStored(files, source, turned);
 }
 
 bool ComposePicture(FileSystem& files, const PictureSource& source, int width, int height, ScreenSize screen,
@@ -79,9 +85,7 @@ bool ComposePicture(FileSystem& files, const PictureSource& source, int width, i
                                           sideways ? geometry.fitWidth : geometry.fitHeight)
                           : 8;
   ComposedSink composed(width, height, source.orientation, eighths / 8.0, screen);
-  ThreadedSink beside(composed);
-  const bool whole = Decode(files, decoded, beside, eighths);
-  return beside.Finish() && whole && composed.Finish(sink);
+  return DecodeBeside(files, decoded, composed, eighths) && composed.Finish(sink);
 }
 
 }  // namespace quellar

@@ -2,6 +2,11 @@
 
 namespace quellar {
 
+std::vector<Monitor> MemoryScreen::Monitors() {
+  if (!monitors.empty()) return monitors;
+  return {Monitor{0, 0, size.width, size.height, true}};
+}
+
 CodePagePath MemoryProcess::ModuleFileName() {
   using Form = CodePagePath::Form;
   if (moduleNameUnknown) return {"", Form::Unknown};

@@ -40,8 +40,11 @@ class MemoryScreen : public Screen {
  public:
   ScreenSize Size() override { return size; }
   int BitsPerPixel() override { return bitsPerPixel; }
+  // `monitors` as set, or else one primary monitor of `size`.
+  std::vector<Monitor> Monitors() override;
   ScreenSize size{1024, 768};
   int bitsPerPixel = 32;
+  std::vector<Monitor> monitors;
 };
 
 // Windows XP unless a test says otherwise: the machines the program was first made for.

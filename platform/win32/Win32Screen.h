@@ -7,6 +7,7 @@ class Win32Screen final : public Screen {
  public:
   ScreenSize Size() override;
   int BitsPerPixel() override;
+  std::vector<Monitor> Monitors() override;
 };
 
 }  // namespace quellar

@@ -1,7 +1,8 @@
-"""How pictures are laid out on an N machine with Windows 7 or later (Wine's own Windows 10): photos of
-the screen's shape fill it at full size; portraits and panoramas are made into a screen-sized picture,
-the photo whole over a blurred, darkened copy of itself, held against ImageMagick's own making of the
-same; with Wine's Windows set to XP the old rule holds."""
+"""How pictures are laid out on an N machine with Windows 7 or later (Wine's own Windows 10): every
+photo is made into a screen-sized picture. One of the screen's shape fills it; a portrait or a
+panorama lies whole over a blurred, darkened copy of itself; one under half the screen's size lies at
+its own size over that backdrop. Each is held against ImageMagick's own making of the same; with
+Wine's Windows set to XP the old rule holds."""
 
 import os
 import re
@@ -11,7 +12,7 @@ import tempfile
 import pictures
 import wine
 from quellar import DESKTOP, GENERAL, WINE_PROGRAM_DEFAULTS, QuellarCase, converted_picture
-from test_n_machine import read
+from test_n_machine import djpeg_bmp, read
 from test_orientation import bmp_rows, with_orientation
 from wine import HKCU, MISSING, MessageBox, Value
 
@@ -122,14 +123,43 @@ class ScreenShapedLayouts(QuellarCase):
             self.assert_composed(upright)
         self.assert_style('10', Value.sz('0'))
 
-    def test_a_photo_of_about_the_screens_shape_fills_it_at_full_size(self):
-        self.photo('wide.jpg', 1280, 768)   # 5:3 on a 4:3 screen
+    def assert_screen_sized(self):
+        """Wallpaper1.bmp's rows, once its header says the screen's size and 24 bits."""
+        written = read(converted_picture())
+        self.assertEqual(written[:2], b'BM')
+        self.assertEqual((int.from_bytes(written[18:22], 'little'), int.from_bytes(written[22:26], 'little'),
+                          written[28]), (*SCREEN, 24))
+        return bmp_rows(written)
+
+    def test_a_photo_of_about_the_screens_shape_fills_it(self):
+        # 3:2 on a 4:3 screen: scaled to 1500 * 768 / 1000 = 1152 x 768, and (1152 - 1024) / 2 = 64
+        # columns cut on each side.
+        photo = self.photo('wide.jpg', 1500, 1000)
 
         self.run_quellar(self.exe)
 
-        written = read(converted_picture())
-        self.assertEqual((int.from_bytes(written[18:22], 'little'), int.from_bytes(written[22:26], 'little')),
-                         (1280, 768))
+        rows = self.assert_screen_sized()
+        filled = imagemagick_rows(photo, '-resize', '1152x768!', '-crop', '%dx%d+64+0' % SCREEN, '+repage')
+        self.assertLess(mean_difference(zip(rows, filled)), FIT_TOLERANCE, 'the fill differs from ImageMagick\'s')
+        self.assert_style('10', Value.sz('0'))
+
+    def test_a_small_photo_lies_at_its_own_size_over_its_blurred_backdrop(self):
+        # Under half the screen on both sides: at ((1024 - 301) // 2, (768 - 201) // 2) = (361, 283).
+        photo = self.photo('small.jpg', 301, 201)
+        x, y = 361, 283
+
+        self.run_quellar(self.exe)
+
+        rows = self.assert_screen_sized()
+        decoded = bmp_rows(djpeg_bmp(photo))
+        self.assertTrue([row[x * 3:(x + 301) * 3] for row in rows[y:y + 201]] == decoded,
+                        'the photo at its place is not djpeg -bmp\'s pixels')
+        backdrop = imagemagick_rows(photo, '-resize', '%dx%d^' % SCREEN, '-gravity', 'center',
+                                    '-extent', '%dx%d' % SCREEN, '-blur', '0x%g' % SIGMA,
+                                    '-evaluate', 'multiply', '0.75')
+        outside = [(row[:x * 3], reference[:x * 3]) for row, reference in zip(rows, backdrop)]
+        outside += [(row, reference) for row, reference in zip(rows[:y], backdrop[:y])]
+        self.assertLess(mean_difference(outside), BACKDROP_TOLERANCE, 'the backdrop differs from ImageMagick\'s')
         self.assert_style('10', Value.sz('0'))
 
     def test_windows_xp_keeps_the_old_rule(self):

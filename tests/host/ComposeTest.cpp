@@ -9,6 +9,7 @@
 #include "PngFixtures.h"
 #include "TestMachine.h"
 #include "wallpaper/ComposedSink.h"
+#include "wallpaper/FilledSink.h"
 #include "wallpaper/Resampler.h"
 
 namespace quellar {
@@ -219,12 +220,111 @@ TEST_F(ComposedRun, EachConvertedFormatIsComposedInTrueColourOnEveryScreen) {
   EXPECT_EQ(PixelOf(Converted(), 10, 5).red, 150);
 }
 
-TEST_F(ComposedRun, PhotosOfTheScreensShapeFillItAtFullSize) {
-  machine.files.AddFile(folder + "wide.jpg", EncodeJpeg({80, 48}));  // 5:3 on a 4:3 screen
+// A PNG picture whose every pixel is its own: red from the column, green
+// from the row, blue 40.
+Bytes NumberedPng(int width, int height) {
+  PngPicture png{.width = width, .height = height, .colour = kRgb};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) png.samples.insert(png.samples.end(), {unsigned(x * 3), unsigned(y * 5), 40u});
+  }
+  return EncodePng(png);
+}
+
+TEST_F(ComposedRun, APictureOfTheScreensShapeFillsItCutFromItsMiddle) {
+  // 5:3 on a 4:3 screen: its height fits, 81 - 64 = 17 columns are cut, and
+  // the offset -8.5 rounds down to -9: columns 9 to 72 are shown, pixel for pixel.
+  machine.files.AddFile(folder + "wide.png", NumberedPng(81, 48));
   StartProgram(machine);
-  EXPECT_EQ(HeaderOf(Converted()), (std::vector<int>{80, 48, 24}));
+  const Bytes bmp = Converted();
+  ASSERT_EQ(HeaderOf(bmp), (std::vector<int>{64, 48, 24}));
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const Rgb pixel = PixelOf(bmp, x, y);
+      ASSERT_EQ((std::vector<int>{pixel.red, pixel.green, pixel.blue}), (std::vector<int>{(x + 9) * 3, y * 5, 40})) << x << "," << y;
+    }
+  }
   EXPECT_EQ(Desktop(layout::kWallpaperStyleValue), "10");
   EXPECT_EQ(Desktop(layout::kTileWallpaperValue), "0");
+
+  // The same day keeps it.
+  machine.files.AddFile(kConvertedPicture, Bytes{'B', 'M'});
+  StartProgram(machine);
+  EXPECT_EQ(Converted(), (Bytes{'B', 'M'}));
+  EXPECT_EQ(Desktop(layout::kWallpaperStyleValue), "10");
+}
+
+TEST_F(ComposedRun, APictureTheScreensSizeIsItsFileAsItIsAndALargerOneIsScaledDown) {
+  machine.files.AddFile(folder + "exact.png", NumberedPng(64, 48));
+  StartProgram(machine);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(PixelOf(Converted(), x, y).red * 1000 + PixelOf(Converted(), x, y).green, x * 3000 + y * 5);
+  }
+
+  // The next day's JPEG, twice the screen's size, is halved, its sides kept:
+  // the fixture's colours grow across and down all of it.
+  machine.files.Delete(folder + "exact.png");
+  machine.files.AddFile(folder + "large.jpg", EncodeJpeg({128, 96}));
+  RecordChoice(machine, folder + "exact.png", "2001-01-01");
+  StartProgram(machine);
+  const Bytes& bmp = Converted();
+  ASSERT_EQ(HeaderOf(bmp), (std::vector<int>{64, 48, 24}));
+  const JpegPicture fixture{128, 96};
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{63, 0}, std::pair{0, 47}, std::pair{63, 47}, std::pair{32, 24}}) {
+    const Rgb expected = ExpectedColour(fixture, 2 * x, 2 * y), got = PixelOf(bmp, x, y);
+    EXPECT_NEAR(got.red, expected.red, 12) << x << "," << y;
+    EXPECT_NEAR(got.green, expected.green, 12) << x << "," << y;
+  }
+}
+
+TEST_F(ComposedRun, ASmallPictureLiesAtItsOwnSizeOverItsBackdrop) {
+  // 21 x 15, under half of 64 x 48 on both sides: at (21, 16), (64 - 21) / 2
+  // and (48 - 15) / 2 rounded down, pixel for pixel.
+  PngPicture png{.width = 21, .height = 15, .colour = kRgb};
+  for (int y = 0; y < 15; ++y) {
+    for (int x = 0; x < 21; ++x) png.samples.insert(png.samples.end(), {200u, unsigned(100 + (x * 7 + y * 3) % 50), 40u});
+  }
+  machine.files.AddFile(folder + "small.png", EncodePng(png));
+  StartProgram(machine);
+  const Bytes& bmp = Converted();
+  ASSERT_EQ(HeaderOf(bmp), (std::vector<int>{64, 48, 24}));
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const Rgb pixel = PixelOf(bmp, x, y);
+      if (x >= 21 && x < 42 && y >= 16 && y < 31) {
+        const int px = x - 21, py = y - 16;
+        ASSERT_EQ((std::vector<int>{pixel.red, pixel.green, pixel.blue}),
+                  (std::vector<int>{200, 100 + (px * 7 + py * 3) % 50, 40})) << x << "," << y;
+      } else {
+        ASSERT_NEAR(pixel.red, 150, 1) << x << "," << y;  // the backdrop, at three quarters
+        ASSERT_NEAR(pixel.blue, 30, 1) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(Desktop(layout::kWallpaperStyleValue), "10");
+  EXPECT_EQ(Desktop(layout::kTileWallpaperValue), "0");
+}
+
+TEST(FillGeometry, ScalesByTheLargerRatioAndRoundsTheOffsetsDown) {
+  const struct {
+    const char* name;
+    int width, height;
+    ScreenSize screen;
+    FillGeometry expected;
+  } cases[] = {
+      {"4:3 photo on a 16:9 screen", 6000, 4500, {1920, 1080}, {1920, 1440, 0, 180}},
+      {"5:3 picture on a 4:3 screen, odd cut", 81, 48, {64, 48}, {81, 48, 9, 0}},
+      {"even cut", 80, 48, {64, 48}, {80, 48, 8, 0}},
+      {"half pixel rounds up", 4, 3, {6, 4}, {6, 5, 0, 1}},  // 3 * 6 / 4 = 4.5
+      {"scaled up", 32, 20, {64, 48}, {77, 48, 7, 0}},     // 32 * 48 / 20 = 76.8; -6.5 rounds down
+      {"portrait on a portrait screen", 3000, 4000, {1080, 1920}, {1440, 1920, 180, 0}},
+      {"the screen's size", 64, 48, {64, 48}, {64, 48, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const FillGeometry g = FillFor(c.width, c.height, c.screen);
+    EXPECT_EQ((std::vector<int64_t>{g.scaledWidth, g.scaledHeight, g.cropX, g.cropY}),
+              (std::vector<int64_t>{c.expected.scaledWidth, c.expected.scaledHeight, c.expected.cropX, c.expected.cropY}))
+        << c.name;
+  }
 }
 
 TEST_F(ComposedRun, BitmapsOutOfTheScreensShapeAreFittedFromWhereTheyLie) {

@@ -125,7 +125,34 @@ const Scenario kScenarios[] = {
      },
      "",
      {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
-      Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
+      Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
+    {"new-day run on N with Windows 10 filling the screen with a photo", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       m.version.number = {10, 0};
+       m.screen.size = {64, 48};
+       m.files.AddFile(kFolder + "f.jpg", EncodeJpeg({90, 60}));
+       Record(m, "gone.jpg", "2001-01-01");
+     },
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
+    {"new-day run on N with Windows 10 across two monitors", Kind::N,
+     [](MemoryPlatform& m) {
+       Register(m, Kind::N);
+       m.version.number = {10, 0};
+       m.screen.size = {64, 48};
+       m.screen.monitors = {{0, 0, 64, 48, true}, {-30, 4, 30, 40, false}};
+       m.files.AddFile(kFolder + "a.jpg", EncodeJpeg({40, 30}));
+       PngPicture png{.width = 30, .height = 40, .colour = kRgb};
+       png.samples.assign(30 * 40 * 3, 90);
+       m.files.AddFile(kFolder + "c.png", EncodePng(png));
+       Record(m, "gone.jpg", "2001-01-01");
+     },
+     "",
+     {Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kGeneral, "LastScreens"), Set(kGeneral, "LastWallpaper2"), Set(kDesktop, "WallpaperStyle"),
+      Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with a PNG", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);

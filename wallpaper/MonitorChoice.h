@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace quellar {
+
+class Random;
+
+// A monitor's new picture: a name from `names` (at least one) whose path in
+// `programFolder` is neither `yesterday` (what the monitor showed) nor one of
+// `today` (what the other monitors show), drawn uniformly. With too few names
+// the other monitors' pictures may repeat; the monitor's own yesterday only
+// when there is no other name.
+std::string PickMonitorPictureName(const std::vector<std::string>& names, const std::string& programFolder,
+                                   const std::string& yesterday, const std::vector<std::string>& today,
+                                   Random& random);
+
+}  // namespace quellar

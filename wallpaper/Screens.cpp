@@ -1,0 +1,40 @@
+#include "wallpaper/Screens.h"
+
+#include <algorithm>
+
+namespace quellar {
+
+std::vector<Monitor> MonitorsMadeFor(const std::vector<Monitor>& monitors, ScreenSize primarySize,
+                                     VersionNumber version) {
+  std::vector<Monitor> shown;
+  for (const Monitor& m : monitors) {
+    if (m.width > 0 && m.height > 0) shown.push_back(m);
+  }
+  if (shown.size() > 1 && SpansMonitors(version)) return shown;
+  return {Monitor{0, 0, primarySize.width, primarySize.height, true}};
+}
+
+std::string ScreensText(const std::vector<Monitor>& monitors) {
+  std::string text;
+  for (const Monitor& m : monitors) {
+    if (!text.empty()) text += ",";
+    text += std::to_string(m.width) + "x" + std::to_string(m.height) + (m.x < 0 ? "" : "+") + std::to_string(m.x) +
+            (m.y < 0 ? "" : "+") + std::to_string(m.y);
+  }
+  return text;
+}
+
+Monitor BoundingBox(const std::vector<Monitor>& monitors) {
+  if (monitors.empty()) return {};
+  int left = monitors.front().x, top = monitors.front().y;
+  int right = left + monitors.front().width, bottom = top + monitors.front().height;
+  for (const Monitor& m : monitors) {
+    left = std::min(left, m.x);
+    top = std::min(top, m.y);
+    right = std::max(right, m.x + m.width);
+    bottom = std::max(bottom, m.y + m.height);
+  }
+  return Monitor{left, top, right - left, bottom - top, false};
+}
+
+}  // namespace quellar

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Screen.h"
+#include "platform/WindowsVersion.h"
+
+namespace quellar {
+
+// Windows 8, the first to span one picture over several monitors.
+inline bool SpansMonitors(VersionNumber version) {
+  return version.major > 6 || (version.major == 6 && version.minor >= 2);
+}
+
+// The monitors Wallpaper1.bmp is made for, primary first: every one of
+// `monitors` where the system spans a picture over them and there are several;
+// otherwise the primary screen alone, `primarySize` at (0, 0).
+std::vector<Monitor> MonitorsMadeFor(const std::vector<Monitor>& monitors, ScreenSize primarySize,
+                                     VersionNumber version);
+
+// "WxH+X+Y" for each monitor, in order, separated by ",": "1080x1920-1080+0".
+std::string ScreensText(const std::vector<Monitor>& monitors);
+
+// The smallest rectangle that holds every monitor.
+Monitor BoundingBox(const std::vector<Monitor>& monitors);
+
+}  // namespace quellar

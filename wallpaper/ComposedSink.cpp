@@ -68,7 +68,11 @@ ComposeGeometry WholeFor(int width, int height, ScreenSize screen) {
 }
 
 int DecodeEighths(int width, int height, int fitWidth, int fitHeight) {
-  for (int eighths = 1; eighths < 8; ++eighths) {
+  // Only the halvings: libjpeg-turbo's transforms for 3, 5, 6 and 7 eighths
+  // (and the doubled ones it takes for the colour of such a picture) are plain
+  // C, slower than its vector transform for 4 eighths, and 5 eighths even
+  // slower than the full size.
+  for (int eighths = 1; eighths < 8; eighths *= 2) {
     const int64_t w = (int64_t{width} * eighths + 7) / 8, h = (int64_t{height} * eighths + 7) / 8;
     if (w >= fitWidth && h >= fitHeight) return eighths;
   }

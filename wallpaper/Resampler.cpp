@@ -25,32 +25,36 @@ double Lanczos3(double x) { return std::fabs(x) < kLobes ? Sinc(x) * Sinc(x / kL
 
 // A pixel's four floats summed at once: one SSE register where the processor
 // has them (every x86-64 has), four floats elsewhere.
+// `count` pixels of four floats weighed by `weights`, each weight given four
+// times over; two sums in turn, so that one addition need not wait for the last.
 #ifdef QUELLAR_SSE2
-class PixelSum {
- public:
-  void Add(float weight, const float* pixel) { sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weight), _mm_loadu_ps(pixel))); }
-  void Store3(float* out) const {
-    alignas(16) float all[4];
-    _mm_store_ps(all, sum);
-    out[0] = all[0];
-    out[1] = all[1];
-    out[2] = all[2];
+void WeighPixels(const float* weights, const float* pixels, int count, float* out) {
+  __m128 even = _mm_setzero_ps(), odd = _mm_setzero_ps();
+  int k = 0;
+  for (; k + 2 <= count; k += 2, weights += 8, pixels += 8) {
+    even = _mm_add_ps(even, _mm_mul_ps(_mm_loadu_ps(weights), _mm_loadu_ps(pixels)));
+    odd = _mm_add_ps(odd, _mm_mul_ps(_mm_loadu_ps(weights + 4), _mm_loadu_ps(pixels + 4)));
   }
-
- private:
-  __m128 sum = _mm_setzero_ps();
-};
+  if (k < count) even = _mm_add_ps(even, _mm_mul_ps(_mm_loadu_ps(weights), _mm_loadu_ps(pixels)));
+  alignas(16) float all[4];
+  _mm_store_ps(all, _mm_add_ps(even, odd));
+  std::copy_n(all, 3, out);
+}
 #else
-class PixelSum {
- public:
-  void Add(float weight, const float* pixel) {
-    for (int c = 0; c < 4; ++c) sum[c] += weight * pixel[c];
+void WeighPixels(const float* weights, const float* pixels, int count, float* out) {
+  float even[4] = {0, 0, 0, 0}, odd[4] = {0, 0, 0, 0};
+  int k = 0;
+  for (; k + 2 <= count; k += 2, weights += 8, pixels += 8) {
+    for (int c = 0; c < 4; ++c) {
+      even[c] += weights[c] * pixels[c];
+      odd[c] += weights[4 + c] * pixels[4 + c];
+    }
   }
-  void Store3(float* out) const { std::copy_n(sum, 3, out); }
-
- private:
-  float sum[4] = {0, 0, 0, 0};
-};
+  if (k < count) {
+    for (int c = 0; c < 4; ++c) even[c] += weights[c] * pixels[c];
+  }
+  for (int c = 0; c < 3; ++c) out[c] = even[c] + odd[c];
+}
 #endif
 
 template <typename T>
@@ -205,6 +209,8 @@ Resampler::Resampler(int sourceWidth, ResampleAxis acrossAxis, ResampleAxis down
   spanFloats = across.spans.size() * 4;
   rowFloats = static_cast<size_t>(across.outputLength) * 3;
   spanRow.resize(spanFloats);
+  acrossWeights.resize(across.weights.size() * 4);
+  for (size_t i = 0; i < across.weights.size(); ++i) std::fill_n(&acrossWeights[i * 4], 4, across.weights[i]);
   if (!plainDown) {
     sums.resize(spanFloats * static_cast<size_t>(down.open));
     finished.resize(spanFloats);
@@ -214,7 +220,7 @@ Resampler::Resampler(int sourceWidth, ResampleAxis acrossAxis, ResampleAxis down
 }
 
 size_t Resampler::Footprint() const {
-  return across.Footprint() + down.Footprint() + BytesOf(spanRow) + BytesOf(sums) + BytesOf(finished) +
+  return across.Footprint() + down.Footprint() + BytesOf(acrossWeights) + BytesOf(spanRow) + BytesOf(sums) + BytesOf(finished) +
          BytesOf(ring) + BytesOf(output);
 }
 
@@ -290,11 +296,9 @@ void Resampler::Finished(int span, const float* spans) {
   float* resampled = &ring[static_cast<size_t>(span % down.taps) * rowFloats];
   const size_t taps = static_cast<size_t>(across.taps);
   for (int x = 0; x < across.outputLength; ++x) {
-    const float* weights = &across.weights[static_cast<size_t>(x) * taps];
-    const float* in = &spans[static_cast<size_t>(across.first[static_cast<size_t>(x)]) * 4];
-    PixelSum sum;
-    for (int k = 0; k < across.count[static_cast<size_t>(x)]; ++k, in += 4) sum.Add(weights[k], in);
-    sum.Store3(&resampled[3 * x]);
+    WeighPixels(&acrossWeights[static_cast<size_t>(x) * taps * 4],
+                &spans[static_cast<size_t>(across.first[static_cast<size_t>(x)]) * 4], across.count[static_cast<size_t>(x)],
+                &resampled[3 * x]);
   }
   while (nextOutput < down.outputLength) {
     const size_t i = static_cast<size_t>(nextOutput);

@@ -74,6 +74,7 @@ class Resampler {
   int nextOutput = 0;
   size_t spanFloats;             // a row of spans across, four floats each
   size_t rowFloats;              // a row resampled across, three floats a pixel
+  std::vector<float> acrossWeights;  // the weights across, each four times over
   std::vector<float> spanRow;    // the source row averaged across
   std::vector<double> sums;      // `down.open` spans down being summed, span j at j % open
   std::vector<float> finished;   // a span down, averaged

@@ -79,6 +79,12 @@ def reset_state():
             os.remove(leftover)
 
 
+def as_windows_xp():
+    """Quellar sees Windows XP: an older N machine, whose conversion keeps the picture's full size,
+    so a decoder's pixels can be held whole against a reference decoder's."""
+    wine.reg_set(HKCU, WINE_PROGRAM_DEFAULTS, 'Version', Value.sz('winxp64'))
+
+
 def converted_picture_path():
     """Windows path of "Wallpaper1.bmp" as the program forms it from "Local AppData"."""
     local = wine.reg_get(HKCU, SHELL_FOLDERS, 'Local AppData')

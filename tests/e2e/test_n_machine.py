@@ -6,22 +6,22 @@ import subprocess
 
 import pictures
 import wine
-from quellar import (DESKTOP, GENERAL, RUN, WINE_SESSION_DESKTOP, QuellarCase, converted_picture,
+from quellar import (DESKTOP, GENERAL, RUN, WINE_SESSION_DESKTOP, QuellarCase, as_windows_xp, converted_picture,
                      converted_picture_path, quoted)
 from wine import HKCU, HKLM, MISSING, MainWindow, MessageBox, Value
 
 EMPTY_SZ = Value('sz', b'\0')
 LONG_AGO = 315532800   # 1980-01-01: an mtime no run of today can give a rewritten file
 
-# name → (width, height, colour, style on the 1024x768 screen of Wine's Windows 10).
-# Only one picture gets "0", so of the two different JPEGs a first run and a new
-# day choose, at least one must fill the screen.
+# name → (width, height, colour, style on the 1024x768 screen of Windows XP, where the
+# conversion keeps the picture's full size). Only one picture gets "0", so of the two
+# different JPEGs a first run and a new day choose, at least one must be stretched.
 PHOTOS = {
-    'harbour.jpg': (749, 561, (10, 60, 90), '10'),   # odd width: rows padded by one byte
-    'meadow.jpg': (642, 481, (90, 30, 10), '0'),    # too small to fill; rows padded by two
-    'cliffs.jpg': (900, 700, (50, 100, 150), '10'),
+    'harbour.jpg': (749, 561, (10, 60, 90), '2'),   # odd width: rows padded by one byte
+    'meadow.jpg': (642, 481, (90, 30, 10), '0'),    # too small to stretch; rows padded by two
+    'cliffs.jpg': (900, 700, (50, 100, 150), '2'),
 }
-BITMAP = ('sunrise.bmp', 800, 600, '10')
+BITMAP = ('sunrise.bmp', 800, 600, '2')
 
 
 def bmp_header(width, height):
@@ -46,6 +46,7 @@ class NLifecycle(QuellarCase):
 
     def setUp(self):
         super().setUp()
+        as_windows_xp()
         self.exe = self.make_folder('n-photos')
         self.folder = self.exe[:-len('Quellar.exe')]
         self.unix_folder = os.path.dirname(wine.unix_path(self.exe))
@@ -196,7 +197,7 @@ class RefusedReplacement(QuellarCase):
         # So the same day's next run converts again, once the file is free.
         run = self.run_quellar(exe, phase='after the file is free')
         self.assertEqual(run.windows, [])
-        self.assertEqual(read(converted)[:54], bmp_header(320, 240))
+        self.assertEqual(read(converted)[:54], bmp_header(1024, 768))   # made for the screen
         record = wine.reg_get_many([(HKCU, GENERAL, 'LastWallpaper'), (HKCU, GENERAL, 'LastDate')])
         self.assertEqual(record[(HKCU, GENERAL, 'LastWallpaper')], Value.sz(exe[:-len('Quellar.exe')] + 'harbour.jpg'))
         self.assertDateOfRun(run, record[(HKCU, GENERAL, 'LastDate')])

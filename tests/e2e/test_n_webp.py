@@ -5,7 +5,7 @@ import subprocess
 
 import pictures
 import wine
-from quellar import QuellarCase, converted_picture
+from quellar import QuellarCase, as_windows_xp, converted_picture
 from wine import MessageBox
 
 DESKTOP_COLOUR = (16, 32, 48)
@@ -43,6 +43,7 @@ def bmp_rows(data):
 class WebpPicture(QuellarCase):
 
     def test_converts_like_dwebp_over_the_desktop_colour(self):
+        as_windows_xp()
         exe = self.make_folder('n-webp')
         picture = os.path.join(os.path.dirname(wine.unix_path(exe)), 'dunes.webp')
         pictures.write_webp(picture, 203, 151)   # odd width: rows padded by one byte

@@ -6,7 +6,7 @@ import threading
 
 import pictures
 import wine
-from quellar import GENERAL, RUN, QuellarCase, converted_picture, quoted, run_quellar
+from quellar import GENERAL, RUN, QuellarCase, as_windows_xp, converted_picture, quoted, run_quellar
 from test_n_machine import djpeg_bmp, read
 from wine import HKCU, HKLM, Value
 
@@ -14,6 +14,7 @@ from wine import HKCU, HKLM, Value
 class OneRunAtATime(QuellarCase):
 
     def test_two_copies_started_together_on_a_new_day(self):
+        as_windows_xp()   # the full-size conversion, held whole against djpeg's
         exe = self.make_folder('two-at-once')
         unix_folder = os.path.dirname(wine.unix_path(exe))
         # Large enough that a conversion takes a while: the two would overlap without the wait.

@@ -8,7 +8,7 @@ import subprocess
 
 import pictures
 import wine
-from quellar import DESKTOP, GENERAL, QuellarCase, converted_picture
+from quellar import DESKTOP, GENERAL, QuellarCase, as_windows_xp, converted_picture
 from test_n_machine import bmp_header, djpeg_bmp, read
 from wine import HKCU, MessageBox, Value
 
@@ -44,6 +44,11 @@ def turned_clockwise_by_netpbm(bmp):
 
 
 class UprightPhotos(QuellarCase):
+    """On Windows XP, whose conversion keeps the picture's full size."""
+
+    def setUp(self):
+        super().setUp()
+        as_windows_xp()
 
     def test_a_photo_tagged_to_turn_clockwise_is_converted_upright(self):
         exe = self.make_folder('n-turned')
@@ -71,7 +76,7 @@ class UprightPhotos(QuellarCase):
         self.assertEqual(run.windows, [MessageBox('安装成功!')])
         self.assertRegistry({
             (HKCU, GENERAL, 'LastWallpaper'): Value.sz(exe[:-len('Quellar.exe')] + 'saved.jfif'),
-            (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('10'),
+            (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('2'),
         })
         written = read(converted_picture())
         self.assertEqual(written[:54], bmp_header(800, 600))

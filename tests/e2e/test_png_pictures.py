@@ -7,7 +7,8 @@ import subprocess
 import pictures
 import wine
 from test_n_machine import read
-from quellar import DESKTOP, GENERAL, RUN, QuellarCase, converted_picture, converted_picture_path, quoted
+from quellar import (DESKTOP, GENERAL, RUN, QuellarCase, as_windows_xp, converted_picture, converted_picture_path,
+                     quoted)
 from wine import HKCU, HKLM, MainWindow, MessageBox, Value
 
 BACKGROUND = (32, 64, 96)   # red, green, blue: the desktop colour the session is given
@@ -58,6 +59,7 @@ class NPngPictures(QuellarCase):
         self.set_desktop_colour(BACKGROUND)
 
     def test_a_folder_of_pngs_installs_and_converts_over_the_desktop_colour(self):
+        as_windows_xp()   # the full-size conversion, held whole against pngtopam's
         exe = self.make_folder('n-png')
         folder = exe[:-len('Quellar.exe')]
         unix_folder = os.path.dirname(wine.unix_path(exe))
@@ -74,7 +76,7 @@ class NPngPictures(QuellarCase):
             self.assertIn(name, PNGS)
             self.assertRegistry({
                 (HKLM, RUN, 'Quellar'): Value.sz(quoted(exe)),
-                (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('0' if name == 'mist.png' else '10'),
+                (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('0' if name == 'mist.png' else '2'),
             })
             self.assertEqual(wine.system_wallpaper(), converted_picture_path())
             written = read(converted_picture())

@@ -9,7 +9,7 @@ import time
 
 import pictures
 import wine
-from quellar import GENERAL, RUN, QuellarCase, converted_picture, quoted
+from quellar import GENERAL, RUN, QuellarCase, as_windows_xp, converted_picture, quoted
 from test_n_machine import djpeg_bmp, read
 from wine import HKCU, HKLM, MISSING, MessageBox, Value
 
@@ -30,6 +30,7 @@ class PicturesOnlyInSubfolders(QuellarCase):
     """Install, a new day and removal, with no picture beside the program."""
 
     def test_installs_converts_takes_the_other_picture_and_uninstalls(self):
+        as_windows_xp()   # the full-size conversion, held whole against djpeg's
         exe = self.make_folder('n-tree')
         folder = exe[:-len('Quellar.exe')]
         for relative, (width, height) in [*PHOTOS.items(), (HIDDEN, (64, 48))]:

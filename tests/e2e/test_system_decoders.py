@@ -7,7 +7,8 @@ import tempfile
 
 import pictures
 import wine
-from quellar import DESKTOP, GENERAL, RUN, QuellarCase, converted_picture, converted_picture_path, quoted
+from quellar import (DESKTOP, GENERAL, RUN, QuellarCase, as_windows_xp, converted_picture, converted_picture_path,
+                     quoted)
 from test_n_machine import read
 from test_n_webp import bmp_rows
 from wine import HKCU, HKLM, MainWindow, MessageBox, Value
@@ -99,6 +100,7 @@ class SystemDecodedPictures(QuellarCase):
 
     def setUp(self):
         super().setUp()
+        as_windows_xp()   # the full-size conversion, held whole against the reference decoders'
         self.set_desktop_colour(BACKGROUND)
 
     def test_a_folder_of_tiffs_installs_and_converts_each_exactly(self):
@@ -119,7 +121,7 @@ class SystemDecodedPictures(QuellarCase):
             self.assertRegistry({
                 (HKLM, RUN, 'Quellar'): Value.sz(quoted(exe)),
                 # ridge.tiff fills the screen (converted at full size); the others are small.
-                (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('10' if name == 'ridge.tiff' else '0'),
+                (HKCU, DESKTOP, 'WallpaperStyle'): Value.sz('2' if name == 'ridge.tiff' else '0'),
             })
             self.assertEqual(wine.system_wallpaper(), converted_picture_path())
             written = read(converted_picture())

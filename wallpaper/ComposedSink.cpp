@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUELLAR_SSE2 1
+#endif
+
 #include "wallpaper/GaussianBlur.h"
 #include "wallpaper/OrientedSink.h"
 
@@ -14,8 +19,6 @@ constexpr float kBackdropShade = 0.75f;
 
 // a * b / c rounded to nearest, halves up.
 int64_t ScaledRounded(int64_t a, int64_t b, int64_t c) { return (2 * a * b + c) / (2 * c); }
-
-uint8_t ToSample(float value) { return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f)); }
 
 // A screen pixel's two neighbours on one axis of the backdrop grid, and the
 // second one's share.
@@ -65,7 +68,11 @@ ComposeGeometry WholeFor(int width, int height, ScreenSize screen) {
 }
 
 int DecodeEighths(int width, int height, int fitWidth, int fitHeight) {
-  for (int eighths = 1; eighths < 8; ++eighths) {
+  // Only the halvings: libjpeg-turbo's transforms for 3, 5, 6 and 7 eighths
+  // (and the doubled ones it takes for the colour of such a picture) are plain
+  // C, slower than its vector transform for 4 eighths, and 5 eighths even
+  // slower than the full size.
+  for (int eighths = 1; eighths < 8; eighths *= 2) {
     const int64_t w = (int64_t{width} * eighths + 7) / 8, h = (int64_t{height} * eighths + 7) / 8;
     if (w >= fitWidth && h >= fitHeight) return eighths;
   }
@@ -109,8 +116,8 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
   if (!ownSize) fitting = std::make_unique<Resampler>(
       width, LanczosAxis(width, fitStoredWidth, 0, fitStepAcross), LanczosAxis(height, fitStoredHeight, 0, fitStepDown),
       [this](int y, const float* row) {
-        uint8_t* out = &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3];
-        for (size_t i = 0; i < static_cast<size_t>(fitStoredWidth) * 3; ++i) out[i] = ToSample(row[i]);
+        ToSamples(row, &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3],
+                  static_cast<size_t>(fitStoredWidth) * 3);
       });
 
   // The part of the cover that the screen shows, seen from the stored
@@ -160,38 +167,84 @@ bool ComposedSink::Finish(RowSink& target) {
   std::vector<GridSpan> columns(static_cast<size_t>(screen.width));
   for (int x = 0; x < screen.width; ++x) columns[static_cast<size_t>(x)] = SpanOf(x, screen.width, mirroredX, gridStep, cellsAlongX);
   const size_t gridRow = static_cast<size_t>(gridWidth) * 3;
-  std::vector<float> line(static_cast<size_t>(cellsAlongX) * 3);
-  std::vector<uint8_t> row(static_cast<size_t>(screen.width) * 3);
-  const ComposeGeometry& g = geometry;
-
-  for (int y = 0; y < screen.height; ++y) {
-    // The backdrop along this screen row, from the two grid lines either side of it.
-    const GridSpan span = SpanOf(y, screen.height, mirroredY, gridStep, cellsAlongY);
+  auto gridAt = [&](int alongX, int alongY, int c) {
+    return sideways ? grid[static_cast<size_t>(alongX) * gridRow + static_cast<size_t>(alongY) * 3 + static_cast<size_t>(c)]
+                    : grid[static_cast<size_t>(alongY) * gridRow + static_cast<size_t>(alongX) * 3 + static_cast<size_t>(c)];
+  };
+  // The backdrop along a grid line, spread over the screen's width in 256ths
+  // of a level: each screen row then only blends the two lines either side of
+  // it, in whole numbers. Lines y and y + 1 are kept at y % 2 and (y + 1) % 2.
+  const size_t rowSamples = static_cast<size_t>(screen.width) * 3;
+  std::vector<uint16_t> lines[2] = {std::vector<uint16_t>(rowSamples), std::vector<uint16_t>(rowSamples)};
+  int lineAt[2] = {-1, -1};
+  std::vector<float> cells(static_cast<size_t>(cellsAlongX) * 3);
+  auto line = [&](int alongY) -> const uint16_t* {
+    std::vector<uint16_t>& spread = lines[alongY % 2];
+    if (lineAt[alongY % 2] == alongY) return spread.data();
+    lineAt[alongY % 2] = alongY;
     for (int i = 0; i < cellsAlongX; ++i) {
+      for (int c = 0; c < 3; ++c) cells[static_cast<size_t>(i) * 3 + static_cast<size_t>(c)] = gridAt(i, alongY, c) * kBackdropShade * 256;
+    }
+    for (int x = 0; x < screen.width; ++x) {
+      const GridSpan& column = columns[static_cast<size_t>(x)];
+      const float* low = &cells[static_cast<size_t>(column.low) * 3];
+      const float* high = &cells[static_cast<size_t>(column.high) * 3];
       for (int c = 0; c < 3; ++c) {
-        const float low = sideways ? grid[static_cast<size_t>(i) * gridRow + static_cast<size_t>(span.low) * 3 + c]
-                                   : grid[static_cast<size_t>(span.low) * gridRow + static_cast<size_t>(i) * 3 + c];
-        const float high = sideways ? grid[static_cast<size_t>(i) * gridRow + static_cast<size_t>(span.high) * 3 + c]
-                                    : grid[static_cast<size_t>(span.high) * gridRow + static_cast<size_t>(i) * 3 + c];
-        line[static_cast<size_t>(i) * 3 + c] = (low + (high - low) * span.share) * kBackdropShade;
+        const float level = low[c] + (high[c] - low[c]) * column.share;
+        spread[static_cast<size_t>(x) * 3 + static_cast<size_t>(c)] = static_cast<uint16_t>(std::clamp(level + 0.5f, 0.0f, 65535.0f));
       }
     }
+    return spread.data();
+  };
+  std::vector<uint8_t> row(rowSamples);
+  const ComposeGeometry& g = geometry;
+  const bool plainFit = !sideways && !mirroredX && !mirroredY;
+
+  for (int y = 0; y < screen.height; ++y) {
+    const GridSpan span = SpanOf(y, screen.height, mirroredY, gridStep, cellsAlongY);
+    // Each line's share in 32768ths, so that a product's top half is the
+    // level in 128ths: products that fit sixteen bits, worked on eight at once.
+    const uint16_t high = static_cast<uint16_t>(std::lround(span.share * 256) << 7);
+    const uint16_t low = static_cast<uint16_t>(32768 - high);
+    const uint16_t* above = line(span.low);
+    const uint16_t* below = line(span.high);
+    auto blend = [&](size_t from, size_t to) {
+      size_t i = from;
+#ifdef QUELLAR_SSE2
+      const __m128i lows = _mm_set1_epi16(static_cast<short>(low)), highs = _mm_set1_epi16(static_cast<short>(high));
+      const __m128i half = _mm_set1_epi16(64);
+      auto levels = [&](size_t at) {
+        const __m128i top = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above + at)), lows);
+        const __m128i bottom = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(below + at)), highs);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(top, bottom), half), 7);
+      };
+      for (; i + 16 <= to; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&row[i]), _mm_packus_epi16(levels(i), levels(i + 8)));
+      }
+#endif
+      for (; i < to; ++i) {
+        const auto top = static_cast<uint16_t>(uint32_t{above[i]} * low >> 16);
+        const auto bottom = static_cast<uint16_t>(uint32_t{below[i]} * high >> 16);
+        row[i] = static_cast<uint8_t>((top + bottom + 64) >> 7);
+      }
+    };
     const bool fitRow = y >= g.fitY && y < g.fitY + g.fitHeight;
-    for (int x = 0; x < screen.width; ++x) {
-      if (fitRow && x == g.fitX) x += g.fitWidth;  // the picture covers these
-      if (x >= screen.width) break;
-      const GridSpan& column = columns[static_cast<size_t>(x)];
-      const float* low = &line[static_cast<size_t>(column.low) * 3];
-      const float* high = &line[static_cast<size_t>(column.high) * 3];
-      for (int c = 0; c < 3; ++c) row[static_cast<size_t>(x) * 3 + c] = ToSample(low[c] + (high[c] - low[c]) * column.share);
-    }
+    // The picture covers its own part of the row.
+    const size_t skipFrom = fitRow ? static_cast<size_t>(g.fitX) * 3 : rowSamples;
+    const size_t skipTo = fitRow ? static_cast<size_t>(g.fitX + g.fitWidth) * 3 : rowSamples;
+    blend(0, skipFrom);
+    blend(skipTo, rowSamples);
     if (fitRow) {
       const int fy = mirroredY ? g.fitY + g.fitHeight - 1 - y : y - g.fitY;
-      for (int fx = 0; fx < g.fitWidth; ++fx) {
-        const int sx = mirroredX ? g.fitWidth - 1 - fx : fx;
-        const size_t at = sideways ? static_cast<size_t>(sx) * static_cast<size_t>(fitStoredWidth) + static_cast<size_t>(fy)
-                                   : static_cast<size_t>(fy) * static_cast<size_t>(fitStoredWidth) + static_cast<size_t>(sx);
-        std::copy_n(&fitted[at * 3], 3, &row[static_cast<size_t>(g.fitX + fx) * 3]);
+      if (plainFit) {
+        std::copy_n(&fitted[static_cast<size_t>(fy) * static_cast<size_t>(fitStoredWidth) * 3], skipTo - skipFrom, &row[skipFrom]);
+      } else {
+        for (int fx = 0; fx < g.fitWidth; ++fx) {
+          const int sx = mirroredX ? g.fitWidth - 1 - fx : fx;
+          const size_t at = sideways ? static_cast<size_t>(sx) * static_cast<size_t>(fitStoredWidth) + static_cast<size_t>(fy)
+                                     : static_cast<size_t>(fy) * static_cast<size_t>(fitStoredWidth) + static_cast<size_t>(sx);
+          std::copy_n(&fitted[at * 3], 3, &row[static_cast<size_t>(g.fitX + fx) * 3]);
+        }
       }
     }
     if (!target.Row(y, row.data())) return false;

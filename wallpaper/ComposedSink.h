@@ -24,9 +24,9 @@ ComposeGeometry ComposeFor(int width, int height, ScreenSize screen);
 // The same backdrop with the picture at its own size, centred (offsets rounded down).
 ComposeGeometry WholeFor(int width, int height, ScreenSize screen);
 
-// The smallest JPEG decode scale, in eighths, whose picture (`width` x
-// `height` as stored, each side scaled and rounded up) still has at least
-// `fitWidth` x `fitHeight` pixels.
+// The smallest JPEG decode scale, in eighths (1, 2, 4 or 8: the decoder's
+// fast ones), whose picture (`width` x `height` as stored, each side scaled
+// and rounded up) still has at least `fitWidth` x `fitHeight` pixels.
 int DecodeEighths(int width, int height, int fitWidth, int fitHeight);
 
 // Makes a screen-sized picture from a decoded one: the picture whole, over a

@@ -12,8 +12,6 @@ namespace {
 // a * b / c rounded to nearest, halves up.
 int64_t ScaledRounded(int64_t a, int64_t b, int64_t c) { return (2 * a * b + c) / (2 * c); }
 
-uint8_t ToSample(float value) { return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f)); }
-
 // The part of one scaled axis that the screen shows, seen from the stored
 // picture's side: a mirrored axis cuts from the scaled picture's other end.
 struct AxisPart {
@@ -76,8 +74,8 @@ bool FilledSink::Begin(int width, int height, int bitsPerPixel, const std::vecto
   resampler = std::make_unique<Resampler>(
       width, LanczosAxis(width, screenStoredWidth, across.start, across.step),
       LanczosAxis(height, screenStoredHeight, down.start, down.step), [this](int y, const float* row) {
-        uint8_t* out = &filled[static_cast<size_t>(y) * static_cast<size_t>(screenStoredWidth) * 3];
-        for (size_t i = 0; i < static_cast<size_t>(screenStoredWidth) * 3; ++i) out[i] = ToSample(row[i]);
+        ToSamples(row, &filled[static_cast<size_t>(y) * static_cast<size_t>(screenStoredWidth) * 3],
+                  static_cast<size_t>(screenStoredWidth) * 3);
       });
   return true;
 }

@@ -28,19 +28,23 @@ void GaussianBlur(std::vector<float>& pixels, int width, int height, double sigm
   const int radius = static_cast<int>(kernel.size() / 2);
   const size_t rowFloats = static_cast<size_t>(width) * 3;
 
-  std::vector<float> line(rowFloats);
+  // Each row with its edge pixels repeated `radius` times either side, so
+  // that every sample is a plain sum over a stretch of floats.
+  const size_t reach = static_cast<size_t>(radius) * 3;
+  std::vector<float> padded(rowFloats + 2 * reach);
   for (int y = 0; y < height; ++y) {
     float* row = &pixels[static_cast<size_t>(y) * rowFloats];
-    for (int x = 0; x < width; ++x) {
-      float sum[3] = {0, 0, 0};
-      for (int k = -radius; k <= radius; ++k) {
-        const float* pixel = row + static_cast<size_t>(std::clamp(x + k, 0, width - 1)) * 3;
-        const float weight = kernel[static_cast<size_t>(k + radius)];
-        for (int c = 0; c < 3; ++c) sum[c] += weight * pixel[c];
-      }
-      std::copy_n(sum, 3, &line[static_cast<size_t>(x) * 3]);
+    for (size_t i = 0; i < reach; i += 3) {
+      std::copy_n(row, 3, &padded[i]);
+      std::copy_n(row + rowFloats - 3, 3, &padded[reach + rowFloats + i]);
     }
-    std::copy(line.begin(), line.end(), row);
+    std::copy_n(row, rowFloats, &padded[reach]);
+    std::fill_n(row, rowFloats, 0.0f);
+    for (size_t k = 0; k < kernel.size(); ++k) {
+      const float weight = kernel[k];
+      const float* in = &padded[k * 3];
+      for (size_t j = 0; j < rowFloats; ++j) row[j] += weight * in[j];
+    }
   }
 
   const std::vector<float> across = pixels;

@@ -6,6 +6,7 @@
 #include "wallpaper/OrientedSink.h"
 #include "wallpaper/PngDecoder.h"
 #include "wallpaper/SystemDecoder.h"
+#include "wallpaper/ThreadedSink.h"
 #include "wallpaper/WebpDecoder.h"
 
 namespace quellar {
@@ -49,6 +50,12 @@ bool DecodeStored(FileSystem& files, const PictureSource& source, RowSink& sink,
   return DecodeJpeg(files, source.path, source.paletteDisplay, sink, jpegEighths);
 }
 
+bool DecodeBeside(FileSystem& files, const PictureSource& source, RowSink& sink, int jpegEighths) {
+  ThreadedSink beside(sink);
+  const bool whole = DecodeStored(files, source, beside, jpegEighths);
+  return beside.Finish() && whole;
+}
+
 void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& bitmap, Check check) {
   const PictureInfo info = CheckFile(files, source, check);
   source.orientation = turn == Turn::Upright ? info.orientation : 1;
@@ -83,7 +90,7 @@ bool ComposePicture(FileSystem& files, const PictureSource& source, int width, i
                                           sideways ? geometry.fitWidth : geometry.fitHeight)
                           : 8;
   ComposedSink composed(width, height, source.orientation, eighths / 8.0, screen);
-  return DecodeStored(files, decoded, composed, eighths) && composed.Finish(sink);
+  return DecodeBeside(files, decoded, composed, eighths) && composed.Finish(sink);
 }
 
 }  // namespace quellar

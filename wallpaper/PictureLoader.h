@@ -38,6 +38,9 @@ bool DecodePicture(FileSystem& files, const PictureSource& source, RunSink& sink
 // Decodes the source's picture as stored, not turned, into `sink`; a JPEG
 // picture scaled to `jpegEighths` eighths of each side. Raises as CheckPicture does.
 bool DecodeStored(FileSystem& files, const PictureSource& source, RowSink& sink, int jpegEighths = 8);
+// The same with `sink` on a thread of its own beside the decoder, for a sink
+// that resamples: returns once the sink has taken every row.
+bool DecodeBeside(FileSystem& files, const PictureSource& source, RowSink& sink, int jpegEighths = 8);
 
 // Decodes the source's picture, shown `width` x `height` at full size, into a
 // picture made for the screen (the picture whole over a blurred copy of itself)

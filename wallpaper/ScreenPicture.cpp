@@ -17,7 +17,7 @@ bool MakeScreenPicture(FileSystem& files, const PictureSource& source, int width
   decoded.paletteDisplay = false;
   if (layout == Layout::Whole) {
     ComposedSink whole(width, height, source.orientation, 1.0, screen, WholeFor(width, height, screen));
-    return DecodeStored(files, decoded, whole) && whole.Finish(sink);
+    return DecodeBeside(files, decoded, whole) && whole.Finish(sink);
   }
   // The decoder's own shrink does the largest part of a big one, as long as
   // the picture it gives is still at least the scaled size.
@@ -29,7 +29,7 @@ bool MakeScreenPicture(FileSystem& files, const PictureSource& source, int width
                                           static_cast<int>(sideways ? fill.scaledWidth : fill.scaledHeight))
                           : 8;
   FilledSink filled(width, height, source.orientation, eighths / 8.0, screen);
-  return DecodeStored(files, decoded, filled, eighths) && filled.Finish(sink);
+  return DecodeBeside(files, decoded, filled, eighths) && filled.Finish(sink);
 }
 
 }  // namespace quellar

@@ -237,6 +237,8 @@ TEST(ComposeGeometry, DecodesAJpegAtTheSmallestScaleThatStillHoldsTheFittedPictu
   EXPECT_EQ(DecodeEighths(4000, 6000, 501, 750), 2);   // rounded up: 4000 * 1 / 8 = 500 < 501
   EXPECT_EQ(DecodeEighths(4001, 6000, 501, 750), 1);   // 4001 / 8 rounds up to 501
   EXPECT_EQ(DecodeEighths(600, 800, 576, 768), 8);     // scaled up: the full size
+  EXPECT_EQ(DecodeEighths(6000, 4500, 1920, 1440), 4);  // 3 eighths would do, but 4 decode faster
+  EXPECT_EQ(DecodeEighths(6000, 4500, 3100, 2300), 8);  // and 5 slower than the full size
 }
 
 // Whole runs on a small screen of an N machine with Windows 10.

@@ -83,6 +83,22 @@ TEST(Resampler, AnEdgeShrunkStaysWhereItWas) {
   EXPECT_LT(shrunk[3], 100.0f);
 }
 
+// What output pixel `i` of `axis` weighs each source pixel by, through its spans.
+std::vector<float> SourceWeights(const ResampleAxis& axis, int i, int sourceLength) {
+  std::vector<float> weights(static_cast<size_t>(sourceLength));
+  const auto output = static_cast<size_t>(i);
+  for (int k = 0; k < axis.count[output]; ++k) {
+    const SourceSpan& span = axis.spans[static_cast<size_t>(axis.first[output] + k)];
+    for (int j = 0; j < span.count; ++j) {
+      float share = 1;
+      if (j == 0) share = span.firstShare;
+      if (j == span.count - 1 && span.count > 1) share = span.lastShare;
+      weights[static_cast<size_t>(span.first + j)] += axis.weights[output * axis.taps + k] * share * span.scale;
+    }
+  }
+  return weights;
+}
+
 // The area average on its own: each output pixel weighs the source pixels by
 // the share of its span they cover.
 TEST(AreaAxis, WeighsEachSourcePixelByTheShareOfTheSpanItCovers) {
@@ -90,26 +106,22 @@ TEST(AreaAxis, WeighsEachSourcePixelByTheShareOfTheSpanItCovers) {
     const char* name;
     int source, output;
     double start, step;
-    std::vector<int> first;
-    std::vector<std::vector<float>> weights;  // of each output pixel, its source pixels'
+    std::vector<std::vector<float>> weights;  // of each output pixel, every source pixel's
   } cases[] = {
-      {"halved", 4, 2, 0, 2, {0, 2}, {{0.5f, 0.5f}, {0.5f, 0.5f}}},
-      {"a step and a half", 3, 2, 0, 1.5, {0, 1}, {{2 / 3.0f, 1 / 3.0f}, {1 / 3.0f, 2 / 3.0f}}},
-      {"from a quarter in", 4, 1, 0.25, 2, {0}, {{0.375f, 0.5f, 0.125f}}},
-      {"up to the source's end", 3, 2, 1, 2, {1, 0}, {{0.5f, 0.5f}, {}}},
+      {"halved", 4, 2, 0, 2, {{0.5f, 0.5f, 0, 0}, {0, 0, 0.5f, 0.5f}}},
+      {"a step and a half", 3, 2, 0, 1.5, {{2 / 3.0f, 1 / 3.0f, 0}, {0, 1 / 3.0f, 2 / 3.0f}}},
+      {"from a quarter in", 4, 1, 0.25, 2, {{0.375f, 0.5f, 0.125f, 0}}},
+      {"up to the source's end", 3, 2, 1, 2, {{0, 0.5f, 0.5f}, {}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ResampleAxis axis = AreaAxis(c.source, c.output, c.start, c.step);
     ASSERT_EQ(axis.outputLength, c.output);
     for (int i = 0; i < c.output; ++i) {
-      if (c.weights[static_cast<size_t>(i)].empty()) continue;  // past the source: any sound fallback
-      EXPECT_EQ(axis.first[static_cast<size_t>(i)], c.first[static_cast<size_t>(i)]) << i;
-      ASSERT_EQ(axis.count[static_cast<size_t>(i)], static_cast<int>(c.weights[static_cast<size_t>(i)].size())) << i;
-      for (int k = 0; k < axis.count[static_cast<size_t>(i)]; ++k) {
-        EXPECT_NEAR(axis.weights[static_cast<size_t>(i) * axis.taps + k], c.weights[static_cast<size_t>(i)][static_cast<size_t>(k)], 1e-6f)
-            << i << "," << k;
-      }
+      const std::vector<float>& expected = c.weights[static_cast<size_t>(i)];
+      if (expected.empty()) continue;  // past the source: any sound fallback
+      const std::vector<float> weights = SourceWeights(axis, i, c.source);
+      for (size_t j = 0; j < weights.size(); ++j) EXPECT_NEAR(weights[j], expected[j], 1e-6f) << i << "," << j;
     }
   }
 }

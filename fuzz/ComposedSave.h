@@ -9,14 +9,12 @@
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/BitmapFile.h"
 
-// The bitmap, already saved at full size without an error, saved again as the
-// picture made for a small screen: landscape or portrait by `portrait`. It must
-// give exactly the screen's size in 24 bits; only memory may run out.
-inline void CheckComposedSave(quellar::MemoryFileSystem& files, const std::string& path, const quellar::TBitmap& bitmap,
-                              bool portrait) {
-  const quellar::ScreenSize screen = portrait ? quellar::ScreenSize{18, 32} : quellar::ScreenSize{40, 24};
+// Saves `write`'s picture at `path`: exactly `width` x `height` in 24 bits, or
+// out of memory.
+template <typename Write>
+void CheckScreenSave(quellar::MemoryFileSystem& files, const std::string& path, int width, int height, Write write) {
   try {
-    quellar::SaveBitmapFile(files, path, bitmap, screen);
+    write();
   } catch (const std::bad_alloc&) {
     return;
   } catch (const quellar::Exception& error) {
@@ -25,7 +23,17 @@ inline void CheckComposedSave(quellar::MemoryFileSystem& files, const std::strin
   }
   const quellar::MemoryFileSystem::File* saved = files.Get(path);
   FUZZ_CHECK(saved != nullptr);
-  const uint64_t stride = (static_cast<uint64_t>(screen.width) * 3 + 3) / 4 * 4;
-  FUZZ_CHECK(saved->bytes.size() == 54 + stride * static_cast<uint64_t>(screen.height));
-  FUZZ_CHECK(saved->bytes[18] == screen.width && saved->bytes[22] == screen.height && saved->bytes[28] == 24);
+  const uint64_t stride = (static_cast<uint64_t>(width) * 3 + 3) / 4 * 4;
+  FUZZ_CHECK(saved->bytes.size() == 54 + stride * static_cast<uint64_t>(height));
+  FUZZ_CHECK(saved->bytes[18] == width && saved->bytes[22] == height && saved->bytes[28] == 24);
+}
+
+// The bitmap, already saved at full size without an error, saved again as the
+// picture made for a small screen: landscape or portrait by `portrait`. It must
+// give exactly the screen's size in 24 bits; only memory may run out.
+inline void CheckComposedSave(quellar::MemoryFileSystem& files, const std::string& path, const quellar::TBitmap& bitmap,
+                              bool portrait) {
+  const quellar::ScreenSize screen = portrait ? quellar::ScreenSize{18, 32} : quellar::ScreenSize{40, 24};
+  CheckScreenSave(files, path, screen.width, screen.height,
+                  [&] { quellar::SaveBitmapFile(files, path, bitmap, screen); });
 }

@@ -1,35 +1,13 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "core/Exception.h"
-#include "platform/memory/MemoryFileSystem.h"
+#include "ComposedSave.h"
 #include "wallpaper/Bitmap.h"
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/SpanPicture.h"
-
-// Saves `write`'s picture at `path`: exactly `width` x `height` in 24 bits, or
-// out of memory.
-template <typename Write>
-void CheckScreenSave(quellar::MemoryFileSystem& files, const std::string& path, int width, int height, Write write) {
-  try {
-    write();
-  } catch (const std::bad_alloc&) {
-    return;
-  } catch (const quellar::Exception& error) {
-    FUZZ_CHECK(error.Message() == quellar::EOutOfMemory().Message());
-    return;
-  }
-  const quellar::MemoryFileSystem::File* saved = files.Get(path);
-  FUZZ_CHECK(saved != nullptr);
-  const uint64_t stride = (static_cast<uint64_t>(width) * 3 + 3) / 4 * 4;
-  FUZZ_CHECK(saved->bytes.size() == 54 + stride * static_cast<uint64_t>(height));
-  FUZZ_CHECK(saved->bytes[18] == width && saved->bytes[22] == height && saved->bytes[28] == 24);
-}
 
 // The bitmap, already saved at full size without an error, saved again filling
 // a small screen of about its own shape, and over two monitors (one turned,

@@ -1,0 +1,67 @@
+// The run's steps for choosing in rounds among the pictures of the user's light
+// or dark mode (N machines).
+#include <string>
+
+#include "app/Main.h"
+#include "core/Exception.h"
+#include "registry/Registry.h"
+#include "registry/RegistryLayout.h"
+#include "wallpaper/ReplacedFile.h"
+#include "wallpaper/RoundState.h"
+
+namespace quellar {
+
+void TMainForm::SelectChoicePictures() {
+  if (machine == MachineKind::V) return;
+  mode = ReadThemeMode(platform.registry);
+  choicePictures = PicturesOfMode(FileListBox1.Items(), mode, platform.locale);
+  everyPictureCounts = choicePictures.size() == FileListBox1.Items().size();
+}
+
+bool TMainForm::RecordedPictureFitsMode() {
+  // A path outside the program folder names no listed picture: another rule judges it.
+  if (everyPictureCounts || picturePath.compare(0, programFolder.size(), programFolder) != 0) return true;
+  return FitsThemeMode(picturePath.substr(programFolder.size()), mode, platform.locale);
+}
+
+// Read quietly: the day test reads the date only after its other conditions hold,
+// and the round must not turn a record of another type into an error.
+bool TMainForm::RecordedToday() {
+  try {
+    return registry->ReadString(layout::kLastDateValue) == today;
+  } catch (const ERegistryException&) {
+    return false;
+  }
+}
+
+void TMainForm::ChooseNewPicture(RoundUpdate update) {
+  platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
+  if (machine == MachineKind::V) {
+    picturePath = programFolder + PickPictureName(FileListBox1.Items(), programFolder, picturePath, platform.random);
+    return;
+  }
+  const std::string statePath = RoundStatePath();
+  ChoosingRound round = statePath.empty() ? ChoosingRound() : LoadRoundState(platform.files, statePath, programFolder);
+  picturePath = programFolder + round.Choose(choicePictures, programFolder, picturePath, platform.random);
+  if (update == RoundUpdate::CountShown && !statePath.empty()) {
+    roundToSave = std::move(round);
+    roundStatePath = statePath;
+  }
+}
+
+// In the local application-data folder of the user whose round it is.
+std::string TMainForm::RoundStatePath() {
+  const std::string tail = "\\" + RoundStateName(programFolder);
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kShellFoldersKey, false);
+  CodePagePath folder;
+  try {
+    folder = registry->ReadPath(layout::kLocalAppDataValue, TemporaryPathOf(tail).size());
+  } catch (const ERegistryException&) {
+    folder = CodePagePath{};
+  }
+  registry->CloseKey();
+  return folder.form == CodePagePath::Form::Usable && !folder.path.empty() ? folder.path + tail : std::string();
+}
+
+}  // namespace quellar

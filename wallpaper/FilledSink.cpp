@@ -91,6 +91,11 @@ bool FilledSink::Row(int y, const uint8_t* pixels) {
   return true;
 }
 
+PictureWindow FilledSink::Needs() const {
+  if (resampler) return resampler->Reads();
+  return {copyX, copyY, copyX + screenStoredWidth, copyY + screenStoredHeight};
+}
+
 bool FilledSink::Finish(RowSink& target) {
   if (!target.Begin(screen.width, screen.height, 24, {})) return false;
   const bool mirroredX = FlipsLeftRight(orientation), mirroredY = FlipsTopBottom(orientation);

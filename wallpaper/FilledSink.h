@@ -35,6 +35,7 @@ class FilledSink : public RowSink {
 
   bool Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& palette) override;
   bool Row(int y, const uint8_t* pixels) override;
+  PictureWindow Needs() const override;
   // Once every row has come: the screen-sized picture, 24 bits, into `target`,
   // top row first. False when the target stopped it.
   bool Finish(RowSink& target);

@@ -1,7 +1,9 @@
 #include "wallpaper/JpegLoader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs size_t and FILE declared first
+#include <cstring>
 #include <memory>
 
 #include <jpeglib.h>
@@ -185,33 +187,75 @@ void CmykToBgr(const JSAMPLE* cmyk, JSAMPLE* bgr, JDIMENSION width) {
   }
 }
 
+// Zeroed, so that columns the decoder leaves out hold valid samples.
 JSAMPARRAY RowBuffer(j_decompress_ptr cinfo, JDIMENSION samplesPerRow) {
-  return (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, samplesPerRow, kRowsPerRead);
-}
-
-// Hands the rows to the sink; false when it stopped.
-bool ReadRows(j_decompress_ptr cinfo, RowSink& sink) {
-  const bool cmyk = IsFourComponent(cinfo);
-  JSAMPARRAY rows = RowBuffer(cinfo, cinfo->output_width * cinfo->output_components);
-  JSAMPARRAY bgr = cmyk ? RowBuffer(cinfo, cinfo->output_width * 3) : nullptr;
-  while (cinfo->output_scanline < cinfo->output_height) {
-    const JDIMENSION first = cinfo->output_scanline;
-    const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, kRowsPerRead);
-    for (JDIMENSION i = 0; i < got; ++i) {
-      if (cmyk) CmykToBgr(rows[i], bgr[i], cinfo->output_width);
-      if (!sink.Row(static_cast<int>(first + i), cmyk ? bgr[i] : rows[i])) return false;
-    }
-  }
-  return true;
+  JSAMPARRAY rows =
+      (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, samplesPerRow, kRowsPerRead);
+  for (JDIMENSION i = 0; i < kRowsPerRead; ++i) std::memset(rows[i], 0, samplesPerRow);
+  return rows;
 }
 
 // Skipped rows are still entropy-decoded, so damaged data shows up as it would
 // in a full decode, but they are neither transformed nor coloured. The last row
 // is read: a skip to the very end would only mark the data as consumed.
-void ReadAndDiscard(j_decompress_ptr cinfo) {
-  JSAMPARRAY row = RowBuffer(cinfo, cinfo->output_width * cinfo->output_components);
-  jpeg_skip_scanlines(cinfo, cinfo->output_height - 1);
+void DiscardTheRest(j_decompress_ptr cinfo, JSAMPARRAY row) {
+  if (cinfo->output_scanline + 1 < cinfo->output_height) {
+    jpeg_skip_scanlines(cinfo, cinfo->output_height - 1 - cinfo->output_scanline);
+  }
   while (cinfo->output_scanline < cinfo->output_height) jpeg_read_scanlines(cinfo, row, 1);
+}
+
+// What is decoded of a picture whose sink reads only `needs` of it: a block
+// more on each side, as the decoder makes a part's edges as a picture's edges
+// where a whole decode blends them with their neighbours. A picture quantized
+// to a palette is decoded whole.
+struct DecodedPart {
+  JDIMENSION left, top, right, bottom;
+};
+
+DecodedPart PartToDecode(j_decompress_ptr cinfo, const PictureWindow& needs) {
+  const DecodedPart whole{0, 0, cinfo->output_width, cinfo->output_height};
+  if (cinfo->quantize_colors) return whole;
+  // A block's side in output pixels: eight scaled by the decode's eighths.
+  const long blockWidth = static_cast<long>(cinfo->max_h_samp_factor) * static_cast<long>(cinfo->scale_num);
+  const long blockHeight = static_cast<long>(cinfo->max_v_samp_factor) * static_cast<long>(cinfo->scale_num);
+  auto clamped = [](long value, JDIMENSION length) {
+    return static_cast<JDIMENSION>(std::clamp<long>(value, 0, static_cast<long>(length)));
+  };
+  const DecodedPart part{clamped(needs.left - blockWidth, whole.right), clamped(needs.top - blockHeight, whole.bottom),
+                         clamped(static_cast<long>(needs.right) + blockWidth, whole.right),
+                         clamped(static_cast<long>(needs.bottom) + blockHeight, whole.bottom)};
+  return part.left < part.right && part.top < part.bottom ? part : whole;
+}
+
+// Hands the rows the sink reads to it; false when it stopped. What it does not
+// read is neither transformed nor coloured.
+bool ReadRows(j_decompress_ptr cinfo, RowSink& sink) {
+  const bool cmyk = IsFourComponent(cinfo);
+  const DecodedPart part = PartToDecode(cinfo, sink.Needs());
+  const JDIMENSION components = static_cast<JDIMENSION>(cinfo->output_components);
+  JSAMPARRAY rows = RowBuffer(cinfo, cinfo->output_width * components);
+  JSAMPARRAY bgr = cmyk ? RowBuffer(cinfo, cinfo->output_width * 3) : nullptr;
+  JDIMENSION left = 0;
+  if (part.left > 0 || part.right < cinfo->output_width) {
+    JDIMENSION width = part.right - part.left;
+    left = part.left;
+    jpeg_crop_scanline(cinfo, &left, &width);  // widened to whole blocks; output_width becomes `width`
+  }
+  // The decoder writes its columns at their own place in the rows.
+  JSAMPROW placed[kRowsPerRead];
+  for (JDIMENSION i = 0; i < kRowsPerRead; ++i) placed[i] = rows[i] + left * components;
+  if (part.top > 0) jpeg_skip_scanlines(cinfo, part.top);
+  while (cinfo->output_scanline < part.bottom) {
+    const JDIMENSION first = cinfo->output_scanline;
+    const JDIMENSION got = jpeg_read_scanlines(cinfo, placed, std::min(kRowsPerRead, part.bottom - first));
+    for (JDIMENSION i = 0; i < got; ++i) {
+      if (cmyk) CmykToBgr(placed[i], bgr[i] + left * 3, cinfo->output_width);
+      if (!sink.Row(static_cast<int>(first + i), cmyk ? bgr[i] : rows[i])) return false;
+    }
+  }
+  DiscardTheRest(cinfo, placed);
+  return true;
 }
 
 struct Outcome {
@@ -276,7 +320,7 @@ Outcome Decompress(InputFile& file, FileSource& source, ExifSearch* exif, Pass p
   Configure(&cinfo, pass, paletteDisplay, eighths);
   jpeg_start_decompress(&cinfo);
   if (pass == Pass::Check) {
-    ReadAndDiscard(&cinfo);
+    DiscardTheRest(&cinfo, RowBuffer(&cinfo, cinfo.output_width * cinfo.output_components));
   } else {
     try {
       outcome.stopped = !BeginSink(&cinfo, *sink) || !ReadRows(&cinfo, *sink);

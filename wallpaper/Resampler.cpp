@@ -1,6 +1,7 @@
 #include "wallpaper/Resampler.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -118,6 +119,18 @@ int MostOpen(const std::vector<SourceSpan>& spans) {
 
 size_t ResampleAxis::Footprint() const { return BytesOf(spans) + BytesOf(first) + BytesOf(count) + BytesOf(weights); }
 
+int ResampleAxis::SourceFirst() const {
+  int most = INT_MAX;
+  for (const SourceSpan& span : spans) most = std::min(most, span.first);
+  return spans.empty() ? 0 : most;
+}
+
+int ResampleAxis::SourceEnd() const {
+  int most = 0;
+  for (const SourceSpan& span : spans) most = std::max(most, span.first + span.count);
+  return most;
+}
+
 ResampleAxis LanczosAxis(int sourceLength, int outputLength, double start, double step) {
   ResampleAxis axis;
   axis.outputLength = outputLength;
@@ -217,6 +230,10 @@ Resampler::Resampler(int sourceWidth, ResampleAxis acrossAxis, ResampleAxis down
   }
   ring.resize(rowFloats * static_cast<size_t>(std::max(down.taps, 1)));
   output.resize(rowFloats);
+}
+
+PictureWindow Resampler::Reads() const {
+  return {across.SourceFirst(), down.SourceFirst(), across.SourceEnd(), down.SourceEnd()};
 }
 
 size_t Resampler::Footprint() const {

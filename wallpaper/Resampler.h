@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "wallpaper/RowSink.h"
+
 namespace quellar {
 
 // A run of source pixels averaged into one pixel: the first weighed by
@@ -31,6 +33,8 @@ struct ResampleAxis {
   int open = 1;
 
   size_t Footprint() const;  // the bytes its tables hold
+  int SourceFirst() const;   // the first source pixel a span reads
+  int SourceEnd() const;     // and one past the last
 };
 
 // Lanczos-3 (a sinc windowed by a sinc three times as wide), as ImageMagick
@@ -60,6 +64,7 @@ class Resampler {
   Resampler(int sourceWidth, ResampleAxis across, ResampleAxis down, Emit emit);
   // Source rows of `sourceWidth` pixels in order, from 0.
   void Row(int y, const uint8_t* pixels);
+  PictureWindow Reads() const;  // the source pixels it weighs
   size_t Footprint() const;  // the bytes it holds, its tables included
 
  private:

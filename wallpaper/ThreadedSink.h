@@ -27,6 +27,7 @@ class ThreadedSink : public RowSink {
   bool Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& palette) override;
   // False once the target has stopped; raises again what the target raised.
   bool Row(int y, const uint8_t* pixels) override;
+  PictureWindow Needs() const override { return target.Needs(); }
   // Waits until the target has taken every row: false when it stopped; raises
   // again what it raised.
   bool Finish();

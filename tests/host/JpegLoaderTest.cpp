@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -145,6 +147,58 @@ TEST_F(JpegLoading, StopsWhenTheSinkSaysSo) {
   picture.rowsWanted = 10;
   EXPECT_FALSE(DecodeJpeg(files, kPath, false, picture));
   EXPECT_EQ(picture.rows.size(), 10u);
+}
+
+// Reads only a window of the picture, each row it is given kept by its number.
+struct WindowedPicture : RowSink {
+  bool Begin(int w, int h, int, const std::vector<PaletteEntry>&) override {
+    width = w, height = h;
+    window = {2 * block, 2 * block, 6 * block, 6 * block};
+    return true;
+  }
+  bool Row(int y, const uint8_t* pixels) override {
+    rows[y].assign(pixels, pixels + static_cast<size_t>(width) * 3);
+    return true;
+  }
+  PictureWindow Needs() const override { return window; }
+
+  // The sides lie on boundaries of the largest blocks, where a part cut
+  // without care would show its own edges.
+  int block = 16;
+  int width = 0, height = 0;
+  PictureWindow window;
+  std::map<int, Bytes> rows;
+};
+
+// The rows and columns the sink reads come out as in a whole decode; what lies
+// well outside them is left out.
+TEST_F(JpegLoading, DecodesOnlyTheWindowTheSinkReadsAsAWholeDecodeWould) {
+  const JpegPicture pictures[] = {
+      {203, 157, JpegColour::Rgb, false, 2, 2, true}, {203, 157, JpegColour::Rgb, false, 2, 1, true},
+      {203, 157, JpegColour::Rgb, false, 1, 2, true}, {203, 157, JpegColour::Rgb, false, 1, 1, true},
+      {203, 157, JpegColour::Rgb, true, 2, 2, true},  {203, 157, JpegColour::Cmyk, false, 1, 1, true},
+  };
+  for (const JpegPicture& picture : pictures) {
+    Put(EncodeJpeg(picture));
+    for (int eighths : {8, 4, 2, 1}) {
+      SCOPED_TRACE(::testing::Message() << picture.lumaAcross << "x" << picture.lumaDown << " progressive "
+                                      << picture.progressive << " colour " << static_cast<int>(picture.colour)
+                                      << " at " << eighths << "/8");
+      CollectedPicture whole;
+      ASSERT_TRUE(DecodeJpeg(files, kPath, false, whole, eighths));
+      WindowedPicture part;
+      part.block = 2 * eighths;
+      ASSERT_TRUE(DecodeJpeg(files, kPath, false, part, eighths));
+      const PictureWindow& w = part.window;
+      for (int y = w.top; y < w.bottom; ++y) {
+        ASSERT_EQ(part.rows.count(y), 1u) << "row " << y;
+        const auto wanted = whole.rows.at(y).begin() + 3 * w.left, given = part.rows[y].begin() + 3 * w.left;
+        EXPECT_TRUE(std::equal(wanted, wanted + 3 * (w.right - w.left), given)) << "row " << y;
+      }
+      EXPECT_EQ(part.rows.count(0), 0u);
+      EXPECT_EQ(part.rows.count(part.height - 1), 0u);
+    }
+  }
 }
 
 TEST_F(JpegLoading, BadDataRaisesTheDecodersMessageNumberInBothPasses) {

@@ -42,6 +42,11 @@ Bytes Truncated(Bytes bytes, size_t size) {
 }
 
 Rgb ExpectedColour(const JpegPicture& picture, int x, int y) {
+  if (picture.textured) {
+    const uint32_t hash = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
+    const int red = hash & 0xFF, green = (hash >> 8) & 0xFF, blue = (hash >> 16) & 0xFF;
+    return picture.colour == JpegColour::Grey ? Rgb{green, green, green} : Rgb{red, green, blue};
+  }
   const int red = picture.width > 1 ? x * 255 / (picture.width - 1) : 0;
   const int green = picture.height > 1 ? y * 255 / (picture.height - 1) : 0;
   if (picture.colour == JpegColour::Grey) return {green, green, green};
@@ -63,6 +68,10 @@ std::vector<uint8_t> EncodeJpeg(const JpegPicture& picture) {
   cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 95, TRUE);
+  if (components == 3) {
+    cinfo.comp_info[0].h_samp_factor = picture.lumaAcross;
+    cinfo.comp_info[0].v_samp_factor = picture.lumaDown;
+  }
   if (picture.progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   for (const Bytes& payload : picture.app1Segments) {

@@ -17,12 +17,17 @@ struct JpegPicture {
   int height = 8;
   JpegColour colour = JpegColour::Rgb;
   bool progressive = false;
+  // Luma's sampling factors, against chroma's one by one (colour pictures).
+  int lumaAcross = 2, lumaDown = 2;
+  // Colours from a hash of each place, so that every pixel differs from its
+  // neighbours, in place of the smooth ramps.
+  bool textured = false;
   // The payloads of APP1 segments written after the header, in order.
   std::vector<Bytes> app1Segments = {};
 };
 
 // A real JPEG file of a known picture: red grows to the right, green downwards,
-// blue is 128; greyscale is the green channel; CMYK is stored inverted, as
+// blue is 128 (unless textured); greyscale is the green channel; CMYK is stored inverted, as
 // Adobe writes it, and shows the same colours.
 std::vector<uint8_t> EncodeJpeg(const JpegPicture& picture);
 

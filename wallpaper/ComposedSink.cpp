@@ -107,7 +107,7 @@ ComposedSink::~ComposedSink() = default;
 
 bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
   trueColour.Begin(width, bitsPerPixel, newPalette);
-  fitted.assign(static_cast<size_t>(fitStoredWidth) * static_cast<size_t>(fitStoredHeight) * 3, 0);
+  fitted.Assign(static_cast<size_t>(fitStoredWidth) * static_cast<size_t>(fitStoredHeight) * 3);
   grid.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight) * 3, 0.0f);
 
   const double fitStepAcross = static_cast<double>(storedWidth) / fitStoredWidth * decodeScale;

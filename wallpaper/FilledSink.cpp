@@ -55,7 +55,7 @@ FilledSink::~FilledSink() = default;
 
 bool FilledSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
   trueColour.Begin(width, bitsPerPixel, newPalette);
-  filled.assign(static_cast<size_t>(screenStoredWidth) * static_cast<size_t>(screenStoredHeight) * 3, 0);
+  filled.Assign(static_cast<size_t>(screenStoredWidth) * static_cast<size_t>(screenStoredHeight) * 3);
 
   const bool mirroredAcross = sideways ? FlipsTopBottom(orientation) : FlipsLeftRight(orientation);
   const bool mirroredDown = sideways ? FlipsLeftRight(orientation) : FlipsTopBottom(orientation);

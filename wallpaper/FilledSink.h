@@ -7,6 +7,7 @@
 #include "wallpaper/Resampler.h"
 #include "wallpaper/RowSink.h"
 #include "wallpaper/TrueColourRow.h"
+#include "wallpaper/ZeroedBytes.h"
 
 namespace quellar {
 
@@ -50,7 +51,7 @@ class FilledSink : public RowSink {
   int screenStoredWidth, screenStoredHeight;  // the screen, seen from the stored picture's side
   int copyX = -1, copyY = -1;       // where the screen's part starts when nothing is scaled
   TrueColourRow trueColour;
-  std::vector<uint8_t> filled;      // screenStoredWidth x screenStoredHeight, 24 bits
+  ZeroedBytes filled;      // screenStoredWidth x screenStoredHeight, 24 bits
   std::unique_ptr<Resampler> resampler;
 };
 

@@ -40,7 +40,8 @@ FillGeometry FillFor(int width, int height, ScreenSize screen) {
   return g;
 }
 
-FilledSink::FilledSink(int width, int height, int orientation, double decodeScale, ScreenSize screen)
+FilledSink::FilledSink(int width, int height, int orientation, double decodeScale, ScreenSize screen,
+                       RowSink& target)
     : screen(screen),
       geometry(FillFor(width, height, screen)),
       orientation(orientation),
@@ -49,13 +50,21 @@ FilledSink::FilledSink(int width, int height, int orientation, double decodeScal
       storedWidth(std::max(sideways ? height : width, 1)),
       storedHeight(std::max(sideways ? width : height, 1)),
       screenStoredWidth(sideways ? screen.height : screen.width),
-      screenStoredHeight(sideways ? screen.width : screen.height) {}
+      screenStoredHeight(sideways ? screen.width : screen.height),
+      target(target) {}
 
 FilledSink::~FilledSink() = default;
 
 bool FilledSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
   trueColour.Begin(width, bitsPerPixel, newPalette);
-  filled.Assign(static_cast<size_t>(screenStoredWidth) * static_cast<size_t>(screenStoredHeight) * 3);
+  const size_t rowBytes = static_cast<size_t>(screenStoredWidth) * 3;
+  asItComes = !sideways && !FlipsTopBottom(orientation);
+  if (asItComes) {
+    if (!target.Begin(screen.width, screen.height, 24, {})) return false;
+    row.resize(rowBytes);
+  } else {
+    filled.Assign(rowBytes * static_cast<size_t>(screenStoredHeight));
+  }
 
   const bool mirroredAcross = sideways ? FlipsTopBottom(orientation) : FlipsLeftRight(orientation);
   const bool mirroredDown = sideways ? FlipsLeftRight(orientation) : FlipsTopBottom(orientation);
@@ -73,22 +82,34 @@ bool FilledSink::Begin(int width, int height, int bitsPerPixel, const std::vecto
   }
   resampler = std::make_unique<Resampler>(
       width, LanczosAxis(width, screenStoredWidth, across.start, across.step),
-      LanczosAxis(height, screenStoredHeight, down.start, down.step), [this](int y, const float* row) {
-        ToSamples(row, &filled[static_cast<size_t>(y) * static_cast<size_t>(screenStoredWidth) * 3],
-                  static_cast<size_t>(screenStoredWidth) * 3);
+      LanczosAxis(height, screenStoredHeight, down.start, down.step), [this, rowBytes](int y, const float* levels) {
+        ToSamples(levels, asItComes ? row.data() : &filled[static_cast<size_t>(y) * rowBytes], rowBytes);
+        if (asItComes) Made(y);
       });
   return true;
 }
 
 bool FilledSink::Row(int y, const uint8_t* pixels) {
   pixels = trueColour.Of(pixels);
+  const size_t rowBytes = static_cast<size_t>(screenStoredWidth) * 3;
   if (resampler) {
     resampler->Row(y, pixels);
   } else if (y >= copyY && y < copyY + screenStoredHeight) {
-    std::memcpy(&filled[static_cast<size_t>(y - copyY) * static_cast<size_t>(screenStoredWidth) * 3],
-                pixels + static_cast<size_t>(copyX) * 3, static_cast<size_t>(screenStoredWidth) * 3);
+    const uint8_t* part = pixels + static_cast<size_t>(copyX) * 3;
+    std::memcpy(asItComes ? row.data() : &filled[static_cast<size_t>(y - copyY) * rowBytes], part, rowBytes);
+    if (asItComes) Made(y - copyY);
   }
-  return true;
+  return !stopped;
+}
+
+void FilledSink::Made(int y) {
+  if (FlipsLeftRight(orientation) && row.size() >= 6) {
+    for (size_t left = 0, right = row.size() - 3; left < right; left += 3, right -= 3) {
+      std::swap_ranges(&row[left], &row[left] + 3, &row[right]);
+    }
+  }
+  if (!stopped && !target.Row(y, row.data())) stopped = true;
+  nextRow = y + 1;
 }
 
 PictureWindow FilledSink::Needs() const {
@@ -96,11 +117,17 @@ PictureWindow FilledSink::Needs() const {
   return {copyX, copyY, copyX + screenStoredWidth, copyY + screenStoredHeight};
 }
 
-bool FilledSink::Finish(RowSink& target) {
+bool FilledSink::Finish() {
+  if (asItComes) {
+    // Rows a short picture never made stay black, as a picture held whole would.
+    std::fill(row.begin(), row.end(), uint8_t{0});
+    for (int y = nextRow; y < screen.height && !stopped; ++y) stopped = !target.Row(y, row.data());
+    return !stopped;
+  }
   if (!target.Begin(screen.width, screen.height, 24, {})) return false;
   const bool mirroredX = FlipsLeftRight(orientation), mirroredY = FlipsTopBottom(orientation);
   const size_t storedRow = static_cast<size_t>(screenStoredWidth) * 3;
-  std::vector<uint8_t> row(static_cast<size_t>(screen.width) * 3);
+  row.resize(static_cast<size_t>(screen.width) * 3);
   for (int y = 0; y < screen.height; ++y) {
     const int fy = mirroredY ? screen.height - 1 - y : y;
     if (!sideways && !mirroredX) {

@@ -22,26 +22,33 @@ struct FillGeometry {
 FillGeometry FillFor(int width, int height, ScreenSize screen);
 
 // Makes a screen-sized picture from a decoded one by filling the screen with
-// it (Lanczos-3, averaging when it shrinks). It takes the picture as the
-// decoder gives it, turns it by its orientation itself, and holds only the
-// screen's pixels and the rows the filter needs. A picture that needs no
-// scaling is cut pixel for pixel.
+// it (Lanczos-3, averaging when it shrinks), and hands it to a target, 24 bits,
+// top row first. It takes the picture as the decoder gives it and turns it by
+// its orientation itself. A picture whose rows stay rows, top first
+// (orientations 1 and 2), goes to the target row by row as it is made, on the
+// thread that makes it, so writing it overlaps the decoding; any other is held
+// whole, screen-sized, until Finish. A picture that needs no scaling is cut
+// pixel for pixel.
 class FilledSink : public RowSink {
  public:
   // `width` x `height`: the picture as shown at full size. The decoder gives it
   // as stored, turned by `orientation` (1 to 8), its sides scaled by
   // `decodeScale`.
-  FilledSink(int width, int height, int orientation, double decodeScale, ScreenSize screen);
+  FilledSink(int width, int height, int orientation, double decodeScale, ScreenSize screen, RowSink& target);
   ~FilledSink() override;
 
+  // Begins the target too, where the picture goes to it as it is made.
   bool Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& palette) override;
+  // False once the target has stopped.
   bool Row(int y, const uint8_t* pixels) override;
   PictureWindow Needs() const override;
-  // Once every row has come: the screen-sized picture, 24 bits, into `target`,
-  // top row first. False when the target stopped it.
-  bool Finish(RowSink& target);
+  // Once every row has come: the rest of the screen-sized picture into the
+  // target. False when the target stopped it.
+  bool Finish();
 
  private:
+  void Made(int y);  // hands `row`, screen row `y` as stored, on to the target
+
   ScreenSize screen;
   FillGeometry geometry;
   int orientation;
@@ -50,8 +57,13 @@ class FilledSink : public RowSink {
   int storedWidth, storedHeight;    // the picture at full size
   int screenStoredWidth, screenStoredHeight;  // the screen, seen from the stored picture's side
   int copyX = -1, copyY = -1;       // where the screen's part starts when nothing is scaled
+  RowSink& target;
+  bool asItComes = false;           // each row goes to the target as it is made
+  bool stopped = false;             // the target returned false
+  int nextRow = 0;                  // the first row not yet handed on
+  std::vector<uint8_t> row;         // a screen row on its way to the target
   TrueColourRow trueColour;
-  ZeroedBytes filled;      // screenStoredWidth x screenStoredHeight, 24 bits
+  ZeroedBytes filled;               // held whole: screenStoredWidth x screenStoredHeight, 24 bits
   std::unique_ptr<Resampler> resampler;
 };
 

@@ -28,8 +28,8 @@ bool MakeScreenPicture(FileSystem& files, const PictureSource& source, int width
                                           static_cast<int>(sideways ? fill.scaledHeight : fill.scaledWidth),
                                           static_cast<int>(sideways ? fill.scaledWidth : fill.scaledHeight))
                           : 8;
-  FilledSink filled(width, height, source.orientation, eighths / 8.0, screen);
-  return DecodeBeside(files, decoded, filled, eighths) && filled.Finish(sink);
+  FilledSink filled(width, height, source.orientation, eighths / 8.0, screen, sink);
+  return DecodeBeside(files, decoded, filled, eighths) && filled.Finish();
 }
 
 }  // namespace quellar

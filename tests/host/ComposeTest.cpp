@@ -496,6 +496,46 @@ TEST(FillGeometry, ScalesByTheLargerRatioAndRoundsTheOffsetsDown) {
   }
 }
 
+// Counts the rows it is given, and stops after `rowsWanted`.
+class CountedRows : public KeptRows {
+ public:
+  bool Row(int y, const uint8_t* row) override {
+    KeptRows::Row(y, row);
+    return ++rows < rowsWanted;
+  }
+  int rows = 0;
+  int rowsWanted = 1 << 30;
+};
+
+// A filled picture whose rows stay rows reaches its target while it is
+// decoded, a turned one only at Finish; rows a short picture never gave are
+// black. A target that stops stops the decode.
+TEST(FilledSink, HandsRowsOnAsTheyAreMadeWhereTheyStayRows) {
+  const Bytes grey(32 * 3, 200);  // a stored row of 32 pixels
+  for (int orientation : {1, 2, 6}) {
+    SCOPED_TRACE(orientation);
+    CountedRows target;
+    FilledSink filled(32, 32, orientation, 1.0, {16, 16}, target);
+    ASSERT_TRUE(filled.Begin(32, 32, 24, {}));
+    for (int y = 0; y < 20; ++y) ASSERT_TRUE(filled.Row(y, grey.data()));
+    EXPECT_EQ(target.rows > 0, orientation != 6);
+    EXPECT_TRUE(filled.Finish());
+    ASSERT_EQ(target.rows, 16);
+    if (orientation == 6) continue;
+    EXPECT_EQ(target.pixels.front(), 200);
+    EXPECT_TRUE(std::all_of(target.pixels.end() - 16 * 3, target.pixels.end(), [](uint8_t v) { return v == 0; }));
+  }
+  CountedRows stopping;
+  stopping.rowsWanted = 1;
+  FilledSink filled(32, 32, 1, 1.0, {4, 4}, stopping);
+  ASSERT_TRUE(filled.Begin(32, 32, 24, {}));
+  bool going = true;
+  for (int y = 0; y < 32 && going; ++y) going = filled.Row(y, grey.data());
+  EXPECT_FALSE(going);
+  EXPECT_FALSE(filled.Finish());
+  EXPECT_EQ(stopping.rows, 1);
+}
+
 TEST_F(ComposedRun, BitmapsOutOfTheScreensShapeAreFittedFromWhereTheyLie) {
   machine.files.AddFile(folder + "tall.bmp", Bitmap24(30, 40));
   StartProgram(machine);

@@ -51,19 +51,20 @@ FilledSink::FilledSink(int width, int height, int orientation, double decodeScal
       storedHeight(std::max(sideways ? width : height, 1)),
       screenStoredWidth(sideways ? screen.height : screen.width),
       screenStoredHeight(sideways ? screen.width : screen.height),
+      storedRowBytes(static_cast<size_t>(screenStoredWidth) * 3),
       target(target) {}
 
 FilledSink::~FilledSink() = default;
 
 bool FilledSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
   trueColour.Begin(width, bitsPerPixel, newPalette);
-  const size_t rowBytes = static_cast<size_t>(screenStoredWidth) * 3;
   asItComes = !sideways && !FlipsTopBottom(orientation);
   if (asItComes) {
     if (!target.Begin(screen.width, screen.height, 24, {})) return false;
-    row.resize(rowBytes);
+    row.resize(storedRowBytes);
+    if (FlipsLeftRight(orientation)) mirrored.resize(storedRowBytes);
   } else {
-    filled.Assign(rowBytes * static_cast<size_t>(screenStoredHeight));
+    filled.Assign(storedRowBytes * static_cast<size_t>(screenStoredHeight));
   }
 
   const bool mirroredAcross = sideways ? FlipsTopBottom(orientation) : FlipsLeftRight(orientation);
@@ -82,8 +83,8 @@ bool FilledSink::Begin(int width, int height, int bitsPerPixel, const std::vecto
   }
   resampler = std::make_unique<Resampler>(
       width, LanczosAxis(width, screenStoredWidth, across.start, across.step),
-      LanczosAxis(height, screenStoredHeight, down.start, down.step), [this, rowBytes](int y, const float* levels) {
-        ToSamples(levels, asItComes ? row.data() : &filled[static_cast<size_t>(y) * rowBytes], rowBytes);
+      LanczosAxis(height, screenStoredHeight, down.start, down.step), [this](int y, const float* levels) {
+        ToSamples(levels, asItComes ? row.data() : &filled[static_cast<size_t>(y) * storedRowBytes], storedRowBytes);
         if (asItComes) Made(y);
       });
   return true;
@@ -91,24 +92,23 @@ bool FilledSink::Begin(int width, int height, int bitsPerPixel, const std::vecto
 
 bool FilledSink::Row(int y, const uint8_t* pixels) {
   pixels = trueColour.Of(pixels);
-  const size_t rowBytes = static_cast<size_t>(screenStoredWidth) * 3;
   if (resampler) {
     resampler->Row(y, pixels);
   } else if (y >= copyY && y < copyY + screenStoredHeight) {
     const uint8_t* part = pixels + static_cast<size_t>(copyX) * 3;
-    std::memcpy(asItComes ? row.data() : &filled[static_cast<size_t>(y - copyY) * rowBytes], part, rowBytes);
+    std::memcpy(asItComes ? row.data() : &filled[static_cast<size_t>(y - copyY) * storedRowBytes], part, storedRowBytes);
     if (asItComes) Made(y - copyY);
   }
   return !stopped;
 }
 
 void FilledSink::Made(int y) {
-  if (FlipsLeftRight(orientation) && row.size() >= 6) {
-    for (size_t left = 0, right = row.size() - 3; left < right; left += 3, right -= 3) {
-      std::swap_ranges(&row[left], &row[left] + 3, &row[right]);
-    }
+  const uint8_t* shown = row.data();
+  if (!mirrored.empty()) {
+    MirrorRow(row.data(), screenStoredWidth, 3, mirrored.data());
+    shown = mirrored.data();
   }
-  if (!stopped && !target.Row(y, row.data())) stopped = true;
+  if (!stopped && !target.Row(y, shown)) stopped = true;
   nextRow = y + 1;
 }
 
@@ -126,17 +126,16 @@ bool FilledSink::Finish() {
   }
   if (!target.Begin(screen.width, screen.height, 24, {})) return false;
   const bool mirroredX = FlipsLeftRight(orientation), mirroredY = FlipsTopBottom(orientation);
-  const size_t storedRow = static_cast<size_t>(screenStoredWidth) * 3;
   row.resize(static_cast<size_t>(screen.width) * 3);
   for (int y = 0; y < screen.height; ++y) {
     const int fy = mirroredY ? screen.height - 1 - y : y;
     if (!sideways && !mirroredX) {
-      std::memcpy(row.data(), &filled[static_cast<size_t>(fy) * storedRow], row.size());
+      std::memcpy(row.data(), &filled[static_cast<size_t>(fy) * storedRowBytes], row.size());
     } else {
       for (int x = 0; x < screen.width; ++x) {
         const int fx = mirroredX ? screen.width - 1 - x : x;
-        const size_t at = sideways ? static_cast<size_t>(fx) * storedRow + static_cast<size_t>(fy) * 3
-                                   : static_cast<size_t>(fy) * storedRow + static_cast<size_t>(fx) * 3;
+        const size_t at = sideways ? static_cast<size_t>(fx) * storedRowBytes + static_cast<size_t>(fy) * 3
+                                   : static_cast<size_t>(fy) * storedRowBytes + static_cast<size_t>(fx) * 3;
         std::copy_n(&filled[at], 3, &row[static_cast<size_t>(x) * 3]);
       }
     }

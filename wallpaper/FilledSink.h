@@ -47,7 +47,7 @@ class FilledSink : public RowSink {
   bool Finish();
 
  private:
-  void Made(int y);  // hands `row`, screen row `y` as stored, on to the target
+  void Made(int y);  // hands `row`, screen row `y` as stored, on to the target, mirrored as shown
 
   ScreenSize screen;
   FillGeometry geometry;
@@ -56,12 +56,14 @@ class FilledSink : public RowSink {
   bool sideways;
   int storedWidth, storedHeight;    // the picture at full size
   int screenStoredWidth, screenStoredHeight;  // the screen, seen from the stored picture's side
+  size_t storedRowBytes;            // a screen row as stored, 24 bits
   int copyX = -1, copyY = -1;       // where the screen's part starts when nothing is scaled
   RowSink& target;
   bool asItComes = false;           // each row goes to the target as it is made
   bool stopped = false;             // the target returned false
   int nextRow = 0;                  // the first row not yet handed on
   std::vector<uint8_t> row;         // a screen row on its way to the target
+  std::vector<uint8_t> mirrored;    // and mirrored, where it is shown so
   TrueColourRow trueColour;
   ZeroedBytes filled;               // held whole: screenStoredWidth x screenStoredHeight, 24 bits
   std::unique_ptr<Resampler> resampler;

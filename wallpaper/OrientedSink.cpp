@@ -17,6 +17,12 @@ bool FlipsTopBottom(int orientation) { return orientation == 3 || orientation ==
 
 bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
+void MirrorRow(const uint8_t* row, int width, size_t pixelBytes, uint8_t* mirrored) {
+  for (int x = 0; x < width; ++x) {
+    std::copy_n(row + static_cast<size_t>(width - 1 - x) * pixelBytes, pixelBytes, mirrored + static_cast<size_t>(x) * pixelBytes);
+  }
+}
+
 OrientedSink::OrientedSink(int orientation, RunSink& target, size_t bandBytes)
     : orientation(orientation), target(target), bandBytes(bandBytes) {}
 
@@ -40,9 +46,7 @@ bool OrientedSink::Row(int y, const uint8_t* pixels) {
   if (!SwapsSides(orientation)) {
     const int shownY = FlipsTopBottom(orientation) ? height - 1 - y : y;
     if (!FlipsLeftRight(orientation)) return target.Row(shownY, pixels);
-    for (int x = 0; x < width; ++x) {
-      std::copy_n(pixels + static_cast<size_t>(width - 1 - x) * pixelBytes, pixelBytes, run.begin() + static_cast<std::ptrdiff_t>(x * pixelBytes));
-    }
+    MirrorRow(pixels, width, pixelBytes, run.data());
     return target.Row(shownY, run.data());
   }
   if (rowsInBand == 0) bandTop = y;

@@ -14,6 +14,9 @@ bool SwapsSides(int orientation);
 // the shown picture.
 bool FlipsLeftRight(int orientation);
 bool FlipsTopBottom(int orientation);
+// Copies a row of `width` pixels of `pixelBytes` each into `mirrored`, its
+// last pixel first.
+void MirrorRow(const uint8_t* row, int width, size_t pixelBytes, uint8_t* mirrored);
 
 // Turns or mirrors a decoded picture by its Exif orientation (2 to 8) on its way
 // into `target`, which receives the picture as it is shown. Turns that swap the

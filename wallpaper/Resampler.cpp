@@ -1,7 +1,6 @@
 #include "wallpaper/Resampler.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -119,11 +118,7 @@ int MostOpen(const std::vector<SourceSpan>& spans) {
 
 size_t ResampleAxis::Footprint() const { return BytesOf(spans) + BytesOf(first) + BytesOf(count) + BytesOf(weights); }
 
-int ResampleAxis::SourceFirst() const {
-  int most = INT_MAX;
-  for (const SourceSpan& span : spans) most = std::min(most, span.first);
-  return spans.empty() ? 0 : most;
-}
+int ResampleAxis::SourceFirst() const { return spans.empty() ? 0 : spans.front().first; }
 
 int ResampleAxis::SourceEnd() const {
   int most = 0;

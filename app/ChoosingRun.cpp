@@ -3,10 +3,11 @@
 #include <string>
 
 #include "app/Main.h"
+#include "app/ThemeSetting.h"
 #include "core/Exception.h"
+#include "picture/ReplacedFile.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
-#include "wallpaper/ReplacedFile.h"
 #include "wallpaper/RoundState.h"
 
 namespace quellar {

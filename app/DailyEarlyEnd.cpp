@@ -1,9 +1,9 @@
 #include "app/DailyEarlyEnd.h"
 
+#include "app/ThemeSetting.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
 #include "wallpaper/Screens.h"
-#include "wallpaper/ThemeFolders.h"
 
 namespace quellar {
 

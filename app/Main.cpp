@@ -3,20 +3,23 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "app/AutostartEntries.h"
 #include "app/DailyEarlyEnd.h"
 #include "app/DailyStarts.h"
+#include "app/HeldRunLock.h"
 #include "app/Texts.h"
 #include "core/CommandLine.h"
 #include "core/Exception.h"
 #include "core/PathText.h"
+#include "picture/Bitmap.h"
+#include "picture/BitmapFile.h"
+#include "picture/PictureLoader.h"
+#include "picture/ReplacedFile.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/BitmapFile.h"
-#include "wallpaper/PictureLoader.h"
 #include "wallpaper/PictureChoice.h"
-#include "wallpaper/ReplacedFile.h"
 #include "wallpaper/RoundState.h"
+#include "wallpaper/ScreenPicture.h"
 #include "wallpaper/ShellState.h"
 #include "wallpaper/StyleRule.h"
 
@@ -49,23 +52,6 @@ FormDefinition MainFormDefinition() {
 constexpr const char* kConvertedPictureName = "Wallpaper1.bmp";
 // Where the conversion goes in the profile folder.
 const std::string kConvertedPictureTail = std::string("\\Microsoft\\") + kConvertedPictureName;
-
-// Long enough for an earlier run's conversion, short enough that a run that
-// never ends (a message nobody answers) does not keep the next from its work.
-constexpr uint32_t kRunLockWaitMilliseconds = 60000;
-
-// Lets the next run go on however this one ends: before an error box, which
-// may stay open for long. (A message that ends a run releases it first too.)
-class HeldRunLock {
- public:
-  explicit HeldRunLock(RunLock& lock) : lock(lock) { lock.Acquire(kRunLockWaitMilliseconds); }
-  ~HeldRunLock() { lock.Release(); }
-  HeldRunLock(const HeldRunLock&) = delete;
-  HeldRunLock& operator=(const HeldRunLock&) = delete;
-
- private:
-  RunLock& lock;
-};
 
 // A longer executable name picks a new picture on every run.
 constexpr size_t kMaxKeepingNameBytes = 12;
@@ -186,14 +172,6 @@ void TMainForm::ListPictures() {
   HandleNeeded();
   if (machine == MachineKind::N) FileListBox1.ListSubfolders(kPictureTree);
   FileListBox1.SetDirectory(programFolder);
-  if (machine == MachineKind::V) {
-    autostartPlaces = {{RegistryRoot::LocalMachine, layout::kRunServicesKey, false}};
-  } else {
-    // The user's own Run key may be missing on a new profile; the machine's
-    // missing counts as refused, as for a start that may not write there.
-    autostartPlaces = {{RegistryRoot::LocalMachine, layout::kRunKey, false},
-                       {RegistryRoot::CurrentUser, layout::kRunKey, true}};
-  }
 }
 
 // Read as the program's own folder is: a profile folder the code page cannot
@@ -238,12 +216,7 @@ void TMainForm::Uninstall() {
     if (!roundState.empty()) platform.files.Delete(roundState);
   }
   if (dailyStarts) RemoveDailyStarts(platform, *registry);
-  // The user's own entry first: a standard user, refused the administrator's
-  // entry, still loses their own.
-  bool removed = false;
-  for (auto place = autostartPlaces.rbegin(); place != autostartPlaces.rend(); ++place) {
-    removed = RemoveAutostartEntry(*place) || removed;
-  }
+  const bool removed = AutostartEntries(*registry, machine).RemoveAll();
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
   registry->DeleteValue(layout::kLastDateValue);
@@ -253,69 +226,10 @@ void TMainForm::Uninstall() {
   TellUser(removed ? texts::kUninstalled : texts::kCannotInstall);
 }
 
-bool TMainForm::RemoveAutostartEntry(const AutostartPlace& place) {
-  registry->SetRootKey(place.root);
-  registry->OpenKey(place.key, false);
-  const bool present = registry->ValueExists(layout::kAutostartValue);
-  // A refused delete raises: a standard user cannot remove an administrator's
-  // entry and must not be told it is gone.
-  if (present) registry->DeleteValue(layout::kAutostartValue);
-  registry->CloseKey();
-  return present;
-}
-
-std::string TMainForm::ReadAutostartEntry(const AutostartPlace& place) {
-  registry->SetRootKey(place.root);
-  registry->OpenKey(place.key, false);
-  const std::string entry = registry->ReadString(layout::kAutostartValue);
-  registry->CloseKey();
-  return entry;
-}
-
-void TMainForm::WriteAutostartEntry(const std::string& command) {
-  // Beside an administrator's entry a user's own would be removed by the next
-  // run (see TakeOver): a refusal there is shown, not worked around.
-  const bool machineWideEntry = !ReadAutostartEntry(autostartPlaces.front()).empty();
-  for (size_t place = 0;; ++place) {
-    registry->SetRootKey(autostartPlaces[place].root);
-    registry->OpenKey(autostartPlaces[place].key, autostartPlaces[place].createKey);
-    try {
-      registry->WriteString(layout::kAutostartValue, command);
-      registry->CloseKey();
-      return;
-    } catch (const ERegistryException& error) {
-      registry->CloseKey();
-      // A start that is not elevated may not write below HKEY_LOCAL_MACHINE; on
-      // N machines logon also runs the user's own entry, which every user may
-      // write. Any other failure is a fault to show, not to work around.
-      const bool refused =
-          error.Status() == RegistryStatus::AccessDenied || error.Status() == RegistryStatus::NotFound;
-      if (!refused || machineWideEntry || place + 1 == autostartPlaces.size()) throw;
-    }
-  }
-}
-
-void TMainForm::TakeOver() {
-  if (ReadAutostartEntry(autostartPlaces.front()).empty()) return;
-  for (size_t place = 1; place < autostartPlaces.size(); ++place) {
-    try {
-      RemoveAutostartEntry(autostartPlaces[place]);
-    } catch (const ERegistryException& error) {
-      if (error.Status() != RegistryStatus::AccessDenied) throw;
-    }
-  }
-}
-
 bool TMainForm::Register() {
   // The entry is a command line run at every logon: quoted, so that a path with
   // blanks cannot start C:\Program.exe or the like instead. Any place counts.
-  const std::string autostartCommand = Quoted(exePath);
-  registered = false;
-  for (const AutostartPlace& place : autostartPlaces) {
-    registered = registered || ReadAutostartEntry(place) == autostartCommand;
-  }
-  if (!registered) WriteAutostartEntry(autostartCommand);
-  TakeOver();
+  registered = AutostartEntries(*registry, machine).Register(Quoted(exePath));
 
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kDesktopKey, true);
@@ -437,9 +351,11 @@ void TMainForm::ApplyOnNMachine() {
   } else if (kindText == "B" || kindText == "D") {
     LoadBitmapSize(platform.files, picturePath, *bitmap);
   } else if (converted && (pictureChanged || remake)) {
-    std::optional<ScreenSize> madeFor;
-    if (MakesPicturesForScreen(machine, platform.version.Number())) madeFor = platform.screen.Size();
-    SaveBitmapFile(platform.files, picturePath, *bitmap, madeFor);
+    if (MakesPicturesForScreen(machine, platform.version.Number())) {
+      SaveScreenPicture(platform.files, picturePath, *bitmap, platform.screen.Size());
+    } else {
+      SaveBitmapFile(platform.files, picturePath, *bitmap);
+    }
   }
   RecordChoice();
   RecordScreens();

@@ -1,3 +1,4 @@
+// app/: the run's story, told by TMainForm::FormCreate, and the steps it takes.
 #pragma once
 #include <memory>
 #include <optional>
@@ -16,13 +17,6 @@ namespace quellar {
 class TApplication;
 class TBitmap;
 class TRegistry;
-
-// A registry key whose "Quellar" value logon runs start.
-struct AutostartPlace {
-  RegistryRoot root;
-  const char* key;
-  bool createKey;  // the key is made when missing, rather than taken as refused
-};
 
 // Whether a new choice counts as shown in the choosing round (N machines).
 enum class RoundUpdate { CountShown, LeaveRound };
@@ -60,16 +54,6 @@ class TMainForm {
   // Releases the run lock, then shows `text`; nothing is read or written after.
   void TellUser(const char* text);
   void Uninstall();
-  // "Quellar" at `place`; empty when it or its key is missing.
-  std::string ReadAutostartEntry(const AutostartPlace& place);
-  // Deletes "Quellar" at `place`; true when it was there. A refused delete raises.
-  bool RemoveAutostartEntry(const AutostartPlace& place);
-  // Into the first place that does not refuse it; past the machine-wide place
-  // only while that holds no entry.
-  void WriteAutostartEntry(const std::string& command);
-  // One logon run per user: while the machine-wide place holds an entry, the
-  // user's own goes, whatever it starts (where its delete is allowed).
-  void TakeOver();
   // True when the run goes on to choose and apply a picture.
   bool Register();
   // Decides today's picture; RecordChoice writes it down.
@@ -133,8 +117,6 @@ class TMainForm {
   std::string exePath;
   std::string programFolder;
   std::string convertedPicturePath;
-  // Machine-wide first, then on N machines the user's own.
-  std::vector<AutostartPlace> autostartPlaces;
   bool registered = false;
   bool pictureChanged = false;
   std::string today;

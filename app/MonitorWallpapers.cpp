@@ -4,12 +4,12 @@
 
 #include "app/Main.h"
 #include "core/PathText.h"
+#include "picture/Bitmap.h"
+#include "picture/BitmapFile.h"
+#include "picture/PictureLoader.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/BitmapFile.h"
 #include "wallpaper/MonitorChoice.h"
-#include "wallpaper/PictureLoader.h"
 #include "wallpaper/Screens.h"
 #include "wallpaper/SpanPicture.h"
 

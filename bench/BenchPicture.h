@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "wallpaper/PictureSource.h"
+#include "picture/PictureSource.h"
 
 namespace quellar {
 

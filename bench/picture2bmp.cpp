@@ -14,9 +14,10 @@
 
 #include "BenchPicture.h"
 #include "PosixFiles.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/BitmapFile.h"
-#include "wallpaper/PictureLoader.h"
+#include "picture/Bitmap.h"
+#include "picture/BitmapFile.h"
+#include "picture/PictureLoader.h"
+#include "wallpaper/ScreenPicture.h"
 #include "wallpaper/SpanPicture.h"
 
 namespace {
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     quellar::PosixFiles files;
     quellar::TBitmap bitmap;
     quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap, quellar::Check::BeforeConversion);
-    quellar::SaveBitmapFile(files, argv[2], bitmap, screen);
+    if (screen) {
+      quellar::SaveScreenPicture(files, argv[2], bitmap, *screen);
+    } else {
+      quellar::SaveBitmapFile(files, argv[2], bitmap);
+    }
   });
 }

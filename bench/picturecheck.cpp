@@ -7,8 +7,8 @@
 
 #include "BenchPicture.h"
 #include "PosixFiles.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/PictureLoader.h"
+#include "picture/Bitmap.h"
+#include "picture/PictureLoader.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// core/: the program's errors, code-page path text, command lines, the task's XML.
 #pragma once
 #include <stdexcept>
 #include <string>

@@ -5,9 +5,10 @@
 
 #include "FuzzCheck.h"
 #include "core/Exception.h"
+#include "picture/Bitmap.h"
+#include "picture/BitmapFile.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/BitmapFile.h"
+#include "wallpaper/ScreenPicture.h"
 
 // Saves `write`'s picture at `path`: exactly `width` x `height` in 24 bits, or
 // out of memory.
@@ -35,5 +36,5 @@ inline void CheckComposedSave(quellar::MemoryFileSystem& files, const std::strin
                               bool portrait) {
   const quellar::ScreenSize screen = portrait ? quellar::ScreenSize{18, 32} : quellar::ScreenSize{40, 24};
   CheckScreenSave(files, path, screen.width, screen.height,
-                  [&] { quellar::SaveBitmapFile(files, path, bitmap, screen); });
+                  [&] { quellar::SaveScreenPicture(files, path, bitmap, screen); });
 }

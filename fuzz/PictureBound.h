@@ -3,9 +3,9 @@
 #include <new>
 
 #include "core/Exception.h"
+#include "picture/Bitmap.h"
+#include "picture/PictureLoader.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/PictureLoader.h"
 
 // The largest picture a picture target decodes in full. Past it a run only
 // measures the machine (a small file may declare a huge picture, a

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "ComposedSave.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/BitmapFile.h"
+#include "picture/Bitmap.h"
+#include "picture/BitmapFile.h"
+#include "wallpaper/ScreenPicture.h"
 #include "wallpaper/SpanPicture.h"
 
 // The bitmap, already saved at full size without an error, saved again filling
@@ -18,7 +19,7 @@ inline void CheckFilledAndSpannedSaves(quellar::MemoryFileSystem& files, const s
   const int screenHeight =
       static_cast<int>(std::clamp<int64_t>(int64_t{bitmap.Height()} * screenWidth / std::max(bitmap.Width(), 1), 1, 40));
   CheckScreenSave(files, path, screenWidth, screenHeight,
-                  [&] { quellar::SaveBitmapFile(files, path, bitmap, quellar::ScreenSize{screenWidth, screenHeight}); });
+                  [&] { quellar::SaveScreenPicture(files, path, bitmap, quellar::ScreenSize{screenWidth, screenHeight}); });
 
   const std::vector<quellar::MonitorPicture> pictures = {
       {{0, 0, 24, 16, true}, *bitmap.Source(), bitmap.Width(), bitmap.Height()},

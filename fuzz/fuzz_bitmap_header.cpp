@@ -6,9 +6,9 @@
 
 #include "FuzzCheck.h"
 #include "core/Exception.h"
+#include "picture/Bitmap.h"
+#include "picture/BitmapFile.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/BitmapFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FuzzCheck.h"
-#include "wallpaper/ExifOrientation.h"
+#include "picture/ExifOrientation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int orientation = quellar::ExifOrientation(data, size);

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "ComposedSave.h"
-#include "ScreenSaves.h"
 #include "FuzzCheck.h"
 #include "PictureBound.h"
+#include "ScreenSaves.h"
 #include "core/Exception.h"
+#include "picture/Bitmap.h"
+#include "picture/BitmapFile.h"
+#include "picture/JpegLoader.h"
+#include "picture/OrientedSink.h"
+#include "picture/PictureLoader.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/BitmapFile.h"
-#include "wallpaper/JpegLoader.h"
-#include "wallpaper/OrientedSink.h"
-#include "wallpaper/PictureLoader.h"
 
 namespace {
 

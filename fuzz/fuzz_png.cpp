@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "ComposedSave.h"
-#include "ScreenSaves.h"
 #include "FuzzCheck.h"
 #include "PictureBound.h"
+#include "ScreenSaves.h"
 #include "core/Exception.h"
+#include "picture/Bitmap.h"
+#include "picture/BitmapFile.h"
+#include "picture/PictureLoader.h"
+#include "picture/PngDecoder.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/BitmapFile.h"
-#include "wallpaper/PictureLoader.h"
-#include "wallpaper/PngDecoder.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// platform/: Windows' services, one interface each; win32/ implements them for Windows, memory/ for the tests.
 #pragma once
 #include "platform/Clock.h"
 #include "platform/Desktop.h"

@@ -1,3 +1,4 @@
+// registry/: the registry accessor, and in RegistryLayout.h every key and value name the program uses.
 #pragma once
 #include <cstdint>
 #include <memory>

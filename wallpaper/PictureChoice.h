@@ -1,9 +1,10 @@
+// wallpaper/: the decisions: which picture, which round, light or dark, which layout, which screens.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "wallpaper/PictureSource.h"
+#include "picture/PictureSource.h"
 
 namespace quellar {
 

@@ -6,8 +6,8 @@
 
 #include "core/Exception.h"
 #include "core/Fnv1a.h"
+#include "picture/ReplacedFile.h"
 #include "platform/FileSystem.h"
-#include "wallpaper/ReplacedFile.h"
 
 namespace quellar {
 

@@ -1,9 +1,11 @@
 #include "wallpaper/ScreenPicture.h"
 
-#include "wallpaper/ComposedSink.h"
-#include "wallpaper/FilledSink.h"
-#include "wallpaper/OrientedSink.h"
-#include "wallpaper/PictureLoader.h"
+#include "picture/Bitmap.h"
+#include "picture/BitmapFile.h"
+#include "picture/ComposedSink.h"
+#include "picture/FilledSink.h"
+#include "picture/OrientedSink.h"
+#include "picture/PictureLoader.h"
 #include "wallpaper/StyleRule.h"
 
 namespace quellar {
@@ -30,6 +32,12 @@ bool MakeScreenPicture(FileSystem& files, const PictureSource& source, int width
                           : 8;
   FilledSink filled(width, height, source.orientation, eighths / 8.0, screen, sink);
   return DecodeBeside(files, decoded, filled, eighths) && filled.Finish();
+}
+
+void SaveScreenPicture(FileSystem& files, const std::string& path, const TBitmap& bitmap, ScreenSize screen) {
+  SaveBitmapFile(files, path, [&](RunSink& writer) {
+    return MakeScreenPicture(files, *bitmap.Source(), bitmap.Width(), bitmap.Height(), screen, writer);
+  });
 }
 
 }  // namespace quellar

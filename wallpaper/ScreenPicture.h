@@ -1,11 +1,14 @@
 #pragma once
+#include <string>
+
+#include "picture/PictureSource.h"
+#include "picture/RowSink.h"
 #include "platform/Screen.h"
-#include "wallpaper/PictureSource.h"
-#include "wallpaper/RowSink.h"
 
 namespace quellar {
 
 class FileSystem;
+class TBitmap;
 
 // Decodes the source's picture, shown `width` x `height` at full size, into the
 // picture made for the screen by its layout (see ScreenPictureLayout), and
@@ -15,5 +18,9 @@ class FileSystem;
 // Raises as CheckPicture does.
 bool MakeScreenPicture(FileSystem& files, const PictureSource& source, int width, int height, ScreenSize screen,
                        RowSink& sink);
+
+// Writes the bitmap's picture made for `screen` as a 24-bit bitmap file, replaced
+// as SaveBitmapFile replaces it and raising as it does.
+void SaveScreenPicture(FileSystem& files, const std::string& path, const TBitmap& bitmap, ScreenSize screen);
 
 }  // namespace quellar

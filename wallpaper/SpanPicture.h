@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "picture/PictureSource.h"
+#include "picture/RowSink.h"
 #include "platform/Screen.h"
-#include "wallpaper/PictureSource.h"
-#include "wallpaper/RowSink.h"
 
 namespace quellar {
 

@@ -1,11 +1,7 @@
 #include "wallpaper/ThemeFolders.h"
 
-#include <memory>
-
 #include "core/PathText.h"
 #include "platform/Locale.h"
-#include "platform/RegistryStore.h"
-#include "registry/RegistryLayout.h"
 
 namespace quellar {
 
@@ -25,19 +21,6 @@ bool NamedFor(const std::string& folder, const std::vector<std::string>& names, 
 }
 
 }  // namespace
-
-ThemeMode ReadThemeMode(RegistryStore& store) {
-  std::unique_ptr<RegistryKey> key;
-  if (store.Open(RegistryRoot::CurrentUser, layout::kPersonalizeKey, RegistryAccess::ReadOnly, key) !=
-      RegistryStatus::Ok) {
-    return ThemeMode::Light;
-  }
-  RegistryValue value;
-  const bool dark = key->Query(layout::kSystemUsesLightThemeValue, value) == RegistryStatus::Ok &&
-                    value.type == kRegDword && value.data.size() == 4 &&
-                    (value.data[0] | value.data[1] | value.data[2] | value.data[3]) == 0;
-  return dark ? ThemeMode::Dark : ThemeMode::Light;
-}
 
 bool FitsThemeMode(const std::string& name, ThemeMode mode, const Locale& locale) {
   const std::vector<std::string>& otherModes = mode == ThemeMode::Dark ? kLightFolderNames : kDarkFolderNames;

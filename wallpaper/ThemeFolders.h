@@ -5,14 +5,9 @@
 namespace quellar {
 
 class Locale;
-class RegistryStore;
 
 // Windows' light or dark mode, which folders named for it follow.
 enum class ThemeMode { Light, Dark };
-
-// The user's mode: dark only where "SystemUsesLightTheme" is a readable DWORD 0;
-// a missing key or value, another type or a refused read is light.
-ThemeMode ReadThemeMode(RegistryStore& store);
 
 // Whether the listed picture `name` (its path below the program folder) counts
 // in `mode`'s choice by its own folders: false when a folder on its path is named

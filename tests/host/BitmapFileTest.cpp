@@ -1,4 +1,4 @@
-#include "wallpaper/BitmapFile.h"
+#include "picture/BitmapFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "ErrorOf.h"
 #include "PictureFixtures.h"
 #include "core/Exception.h"
+#include "picture/Bitmap.h"
+#include "picture/JpegLoader.h"
+#include "picture/PictureLoader.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/JpegLoader.h"
-#include "wallpaper/PictureLoader.h"
 
 namespace quellar {
 namespace {

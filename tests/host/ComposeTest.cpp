@@ -9,9 +9,9 @@
 #include "PictureFixtures.h"
 #include "PngFixtures.h"
 #include "TestMachine.h"
-#include "wallpaper/ComposedSink.h"
-#include "wallpaper/FilledSink.h"
-#include "wallpaper/Resampler.h"
+#include "picture/ComposedSink.h"
+#include "picture/FilledSink.h"
+#include "picture/Resampler.h"
 
 namespace quellar {
 namespace {

@@ -1,4 +1,4 @@
-#include "wallpaper/GaussianBlur.h"
+#include "picture/GaussianBlur.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 
 #include "ErrorOf.h"
 #include "PictureFixtures.h"
+#include "picture/JpegLoader.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "wallpaper/JpegLoader.h"
 
 extern "C" void* __libc_malloc(size_t size);
 extern "C" void __libc_free(void* pointer);

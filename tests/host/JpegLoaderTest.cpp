@@ -1,6 +1,6 @@
-#include "wallpaper/JpegLoader.h"
-#include "wallpaper/Bitmap.h"
-#include "wallpaper/PictureLoader.h"
+#include "picture/Bitmap.h"
+#include "picture/JpegLoader.h"
+#include "picture/PictureLoader.h"
 
 #include <gtest/gtest.h>
 

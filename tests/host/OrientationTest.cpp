@@ -8,10 +8,10 @@
 #include <string>
 
 #include "PictureFixtures.h"
+#include "picture/ExifOrientation.h"
+#include "picture/JpegLoader.h"
+#include "picture/OrientedSink.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "wallpaper/ExifOrientation.h"
-#include "wallpaper/JpegLoader.h"
-#include "wallpaper/OrientedSink.h"
 
 namespace quellar {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "wallpaper/RowSink.h"
+#include "picture/RowSink.h"
 
 namespace quellar {
 

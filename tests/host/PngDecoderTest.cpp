@@ -1,4 +1,4 @@
-#include "wallpaper/PngDecoder.h"
+#include "picture/PngDecoder.h"
 
 #include <gtest/gtest.h>
 

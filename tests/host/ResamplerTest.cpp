@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "wallpaper/Resampler.h"
+#include "picture/Resampler.h"
 
 namespace quellar {
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "wallpaper/ComposedSink.h"
-#include "wallpaper/ThreadedSink.h"
+#include "picture/ComposedSink.h"
+#include "picture/ThreadedSink.h"
 
 namespace quellar {
 namespace {

@@ -1,4 +1,4 @@
-#include "wallpaper/WebpDecoder.h"
+#include "picture/WebpDecoder.h"
 
 #include <gtest/gtest.h>
 

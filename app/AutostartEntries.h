@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/RegistryStore.h"
+#include "wallpaper/PictureChoice.h"
+
+namespace quellar {
+
+class TRegistry;
+
+// A registry key whose "Quellar" value logon runs start.
+struct AutostartPlace {
+  RegistryRoot root;
+  const char* key;
+  bool createKey;  // the key is made when missing, rather than taken as refused
+};
+
+// The "Quellar" values that start the program at logon: on V machines in the
+// machine's RunServices key; on N machines in the machine's Run key, else in the
+// user's own. The registry's root and open key are left changed.
+class AutostartEntries {
+ public:
+  AutostartEntries(TRegistry& registry, MachineKind machine);
+
+  // True when some place already starts `command`; otherwise writes it (a
+  // refusal that cannot be worked around raises). Either way the user's own
+  // entry then gives way to a machine-wide one.
+  bool Register(const std::string& command);
+  // Deletes every entry, the user's own first; true when any was there. A
+  // refused delete raises.
+  bool RemoveAll();
+
+ private:
+  // "Quellar" at `place`; empty when it or its key is missing.
+  std::string Read(const AutostartPlace& place);
+  // Deletes "Quellar" at `place`; true when it was there. A refused delete raises.
+  bool Remove(const AutostartPlace& place);
+  // Into the first place that does not refuse it; past the machine-wide place
+  // only while that holds no entry.
+  void Write(const std::string& command);
+  // One logon run per user: while the machine-wide place holds an entry, the
+  // user's own goes, whatever it starts (where its delete is allowed).
+  void TakeOver();
+
+  TRegistry& registry;
+  // Machine-wide first, then on N machines the user's own.
+  std::vector<AutostartPlace> places;
+};
+
+}  // namespace quellar

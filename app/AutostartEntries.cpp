@@ -18,7 +18,7 @@ AutostartEntries::AutostartEntries(TRegistry& registry, MachineKind machine) : r
 
 bool AutostartEntries::Register(const std::string& command) {
   bool registered = false;
-  for (const AutostartPlace& place : places) registered = registered || Read(place) == command;
+  for (const Place& place : places) registered = registered || Read(place) == command;
   if (!registered) Write(command);
   TakeOver();
   return registered;
@@ -32,7 +32,7 @@ bool AutostartEntries::RemoveAll() {
   return removed;
 }
 
-bool AutostartEntries::Remove(const AutostartPlace& place) {
+bool AutostartEntries::Remove(const Place& place) {
   registry.SetRootKey(place.root);
   registry.OpenKey(place.key, false);
   const bool present = registry.ValueExists(layout::kAutostartValue);
@@ -43,7 +43,7 @@ bool AutostartEntries::Remove(const AutostartPlace& place) {
   return present;
 }
 
-std::string AutostartEntries::Read(const AutostartPlace& place) {
+std::string AutostartEntries::Read(const Place& place) {
   registry.SetRootKey(place.root);
   registry.OpenKey(place.key, false);
   const std::string entry = registry.ReadString(layout::kAutostartValue);

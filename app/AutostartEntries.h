@@ -9,13 +9,6 @@ namespace quellar {
 
 class TRegistry;
 
-// A registry key whose "Quellar" value logon runs start.
-struct AutostartPlace {
-  RegistryRoot root;
-  const char* key;
-  bool createKey;  // the key is made when missing, rather than taken as refused
-};
-
 // The "Quellar" values that start the program at logon: on V machines in the
 // machine's RunServices key; on N machines in the machine's Run key, else in the
 // user's own. The registry's root and open key are left changed.
@@ -32,10 +25,17 @@ class AutostartEntries {
   bool RemoveAll();
 
  private:
+  // A registry key whose "Quellar" value logon runs start.
+  struct Place {
+    RegistryRoot root;
+    const char* key;
+    bool createKey;  // the key is made when missing, rather than taken as refused
+  };
+
   // "Quellar" at `place`; empty when it or its key is missing.
-  std::string Read(const AutostartPlace& place);
+  std::string Read(const Place& place);
   // Deletes "Quellar" at `place`; true when it was there. A refused delete raises.
-  bool Remove(const AutostartPlace& place);
+  bool Remove(const Place& place);
   // Into the first place that does not refuse it; past the machine-wide place
   // only while that holds no entry.
   void Write(const std::string& command);
@@ -45,7 +45,7 @@ class AutostartEntries {
 
   TRegistry& registry;
   // Machine-wide first, then on N machines the user's own.
-  std::vector<AutostartPlace> places;
+  std::vector<Place> places;
 };
 
 }  // namespace quellar

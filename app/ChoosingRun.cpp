@@ -53,16 +53,21 @@ void TMainForm::ChooseNewPicture(RoundUpdate update) {
 // In the local application-data folder of the user whose round it is.
 std::string TMainForm::RoundStatePath() {
   const std::string tail = "\\" + RoundStateName(programFolder);
+  const std::string folder = LocalAppDataFolder(TemporaryPathOf(tail).size());
+  return folder.empty() ? std::string() : folder + tail;
+}
+
+std::string TMainForm::LocalAppDataFolder(size_t room) {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kShellFoldersKey, false);
   CodePagePath folder;
   try {
-    folder = registry->ReadPath(layout::kLocalAppDataValue, TemporaryPathOf(tail).size());
+    folder = registry->ReadPath(layout::kLocalAppDataValue, room);
   } catch (const ERegistryException&) {
     folder = CodePagePath{};
   }
   registry->CloseKey();
-  return folder.form == CodePagePath::Form::Usable && !folder.path.empty() ? folder.path + tail : std::string();
+  return folder.form == CodePagePath::Form::Usable ? folder.path : std::string();
 }
 
 }  // namespace quellar

@@ -1,5 +1,6 @@
 #include "app/DailyStarts.h"
 
+#include "app/DesktopMenu.h"
 #include "app/Texts.h"
 #include "core/Exception.h"
 #include "core/TaskXml.h"
@@ -8,16 +9,6 @@
 
 namespace quellar {
 namespace {
-
-struct MenuValue {
-  const char* key;
-  const char* name;
-  std::string text;
-  // The menu's own words, as against a path in the system's code page.
-  bool fixedText = false;
-};
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 void KeepTask(TaskScheduler& tasks, const std::string& userSid, const std::string& exePath) {
   // Without the SID no session trigger can be registered for a standard user.
@@ -33,30 +24,6 @@ void KeepTask(TaskScheduler& tasks, const std::string& userSid, const std::strin
   tasks.RegisterTask(name, DailyTaskXml({userSid, exePath, layout::kDailyArgument}));
 }
 
-void KeepMenuEntry(TRegistry& registry, const std::string& exePath) {
-  const MenuValue values[] = {
-      {layout::kDesktopVerbKey, layout::kMenuTextValue, texts::kNextPicture, true},
-      {layout::kDesktopVerbKey, layout::kMenuIconValue, Quoted(exePath) + ",0"},
-      {layout::kDesktopVerbKey, layout::kMenuPositionValue, "Bottom"},
-      {layout::kDesktopVerbCommandKey, layout::kDefaultValue, Quoted(exePath) + " " + layout::kNextArgument},
-  };
-  registry.SetRootKey(RegistryRoot::CurrentUser);
-  for (const MenuValue& value : values) {
-    registry.OpenKey(value.key, false);
-    const bool same =
-        (value.fixedText ? registry.ReadFixedText(value.name) : registry.ReadString(value.name)) == value.text;
-    registry.CloseKey();
-    if (same) continue;
-    registry.OpenKey(value.key, true);
-    if (value.fixedText) {
-      registry.WriteFixedText(value.name, value.text);
-    } else {
-      registry.WriteString(value.name, value.text);
-    }
-    registry.CloseKey();
-  }
-}
-
 }  // namespace
 
 bool HasDailyStarts(MachineKind machine, VersionNumber version) {
@@ -68,7 +35,7 @@ std::string DailyTaskName(const std::string& userSid) { return "Quellar-" + user
 void KeepDailyStarts(Platform& platform, TRegistry& registry, const std::string& exePath) {
   KeepTask(platform.tasks, platform.process.UserSid(), exePath);
   try {
-    KeepMenuEntry(registry, exePath);
+    KeepDesktopMenuEntry(registry, {layout::kDesktopVerbKey, texts::kNextPicture, layout::kNextArgument}, exePath);
   } catch (const ERegistryException&) {
     // The picture matters more than the menu entry: the run goes on.
     registry.CloseKey();

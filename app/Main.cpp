@@ -7,6 +7,7 @@
 #include "app/DailyEarlyEnd.h"
 #include "app/DailyStarts.h"
 #include "app/HeldRunLock.h"
+#include "app/LockScreenPicture.h"
 #include "app/Texts.h"
 #include "core/CommandLine.h"
 #include "core/Exception.h"
@@ -56,8 +57,6 @@ const std::string kConvertedPictureTail = std::string("\\Microsoft\\") + kConver
 // A longer executable name picks a new picture on every run.
 constexpr size_t kMaxKeepingNameBytes = 12;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 }  // namespace
 
 TMainForm::TMainForm(TApplication& application, Platform& platform)
@@ -100,6 +99,7 @@ void TMainForm::FormCreate() {
   if (machine == MachineKind::N && (ListsConvertedPictures() || screens.size() > 1)) TakeConvertedPictureFolder();
   if (Register()) {
     if (dailyStarts) KeepDailyStarts(platform, *registry, exePath);
+    if (hasLockScreenSwitch) KeepLockScreenSwitch(*registry, exePath, LockScreenFollows(platform.registry));
     ChooseDailyPicture();
     ChooseMonitorPictures();
     DerivePictureKind();
@@ -108,6 +108,7 @@ void TMainForm::FormCreate() {
       ApplyOnVMachine();
     } else {
       ApplyOnNMachine();
+      if (hasLockScreenSwitch) FollowLockScreen();
     }
   }
   Finish();
@@ -130,6 +131,7 @@ void TMainForm::DetectMachineKind() {
 void TMainForm::TakeStartArgument() {
   // Elsewhere the task's and the menu's arguments mean nothing, as before them.
   dailyStarts = HasDailyStarts(machine, platform.version.Number());
+  hasLockScreenSwitch = HasLockScreenSwitch(machine, platform.version.Number());
   if (dailyStarts) startArgument = CommandLineArgument(platform.process.CommandLine(), 1);
 }
 
@@ -205,9 +207,9 @@ std::string TMainForm::PictureExtension() const {
 
 // Tells the user at the end of a run, after its last read and write: a second
 // run, started meanwhile, goes on without waiting for the click.
-void TMainForm::TellUser(const char* text) {
+void TMainForm::TellUser(const char* text, uint32_t flags) {
   platform.runLock.Release();
-  application.MessageBox(text, texts::kTitle, kMbOk);
+  application.MessageBox(text, texts::kTitle, flags);
 }
 
 void TMainForm::Uninstall() {
@@ -216,6 +218,7 @@ void TMainForm::Uninstall() {
     if (!roundState.empty()) platform.files.Delete(roundState);
   }
   if (dailyStarts) RemoveDailyStarts(platform, *registry);
+  if (hasLockScreenSwitch) ForgetLockScreen();
   const bool removed = AutostartEntries(*registry, machine).RemoveAll();
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);

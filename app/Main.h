@@ -52,7 +52,7 @@ class TMainForm {
   // The upper-cased extension of picturePath's long name (a listed picture).
   std::string PictureExtension() const;
   // Releases the run lock, then shows `text`; nothing is read or written after.
-  void TellUser(const char* text);
+  void TellUser(const char* text, uint32_t flags = kMbOk);
   void Uninstall();
   // True when the run goes on to choose and apply a picture.
   bool Register();
@@ -71,6 +71,9 @@ class TMainForm {
   // The round's file of this program folder in the user's profile; empty where
   // the profile folder cannot be used, and the round then starts afresh.
   std::string RoundStatePath();
+  // The user's local application-data folder, leaving `room` characters for a
+  // name put after it; empty where it cannot be used.
+  std::string LocalAppDataFolder(size_t room);
   // `path` is programFolder and a listed picture's name.
   bool ListsPicture(const std::string& path) const;
   void DerivePictureKind();
@@ -92,6 +95,11 @@ class TMainForm {
   void RecordScreens();
   // Uninstalling: those records go with the choice.
   void ForgetScreens();
+  // After the wallpaper: the "/lockscreen" run turns the switch over, and while
+  // it is on a new picture goes to the lock screen too.
+  void FollowLockScreen();
+  // Uninstalling: the switch, the choice and the files go.
+  void ForgetLockScreen();
   void ApplyOnVMachine();
   void ApplyDeferred();
   // How the desktop shows the run's picture, from the bitmap's size.
@@ -111,6 +119,7 @@ class TMainForm {
   bool paletteDisplay = false;
   MachineKind machine = MachineKind::N;
   bool dailyStarts = false;
+  bool hasLockScreenSwitch = false;
   std::string startArgument;
   // N machines: the extensions of the pictures the system's decoders open.
   std::vector<std::string> systemExtensions;

@@ -24,6 +24,16 @@ constexpr const char* kInstalled = "\xB0\xB2\xD7\xB0\xB3\xC9\xB9\xA6!";
 // 下一张壁纸 (the desktop menu's entry)
 constexpr const char* kNextPicture = "\xCF\xC2\xD2\xBB\xD5\xC5\xB1\xDA\xD6\xBD";
 
+// 锁屏也用每日壁纸 (the desktop menu's switch while the lock screen keeps its own pictures)
+constexpr const char* kLockScreenTurnOn = "\xCB\xF8\xC6\xC1\xD2\xB2\xD3\xC3\xC3\xBF\xC8\xD5\xB1\xDA\xD6\xBD";
+
+// 锁屏不用每日壁纸 (the switch while the lock screen shows the day's picture)
+constexpr const char* kLockScreenTurnOff = "\xCB\xF8\xC6\xC1\xB2\xBB\xD3\xC3\xC3\xBF\xC8\xD5\xB1\xDA\xD6\xBD";
+
+// 不能设置锁屏图片!
+constexpr const char* kCannotSetLockScreen =
+    "\xB2\xBB\xC4\xDC\xC9\xE8\xD6\xC3\xCB\xF8\xC6\xC1\xCD\xBC\xC6\xAC!";
+
 // 宋体 (the main window's font)
 constexpr const char* kFontName = "\xCB\xCE\xCC\xE5";
 

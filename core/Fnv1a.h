@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace quellar {
@@ -19,5 +20,12 @@ inline uint64_t Fnv1a64(const void* data, size_t size, uint64_t hash = kFnv1aSta
 }
 
 inline uint64_t Fnv1a64(const std::string& text) { return Fnv1a64(text.data(), text.size()); }
+
+// Sixteen lower-case hex digits, as the program's file names carry numbers.
+inline std::string Hex16(uint64_t value) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(value));
+  return hex;
+}
 
 }  // namespace quellar

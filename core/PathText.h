@@ -24,5 +24,7 @@ bool MatchesPattern(const std::string& pattern, const std::string& name, const L
 size_t CharacterCount(const std::string& text, const Locale& locale);
 // Only "a" to "z" change.
 std::string UpperCaseAscii(std::string text);
+// In double quotes, as a command line must give a path that may hold blanks.
+inline std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace quellar

@@ -11,6 +11,8 @@ class Clock {
   virtual std::string TodayShortDate() = 0;
   // Milliseconds since midnight, UTC.
   virtual uint32_t UtcMillisecondsOfDay() = 0;
+  // Now, in 100-nanosecond steps since 1601-01-01 UTC, as Windows counts file times.
+  virtual uint64_t UtcFileTime() = 0;
 };
 
 }  // namespace quellar

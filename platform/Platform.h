@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
+#include "platform/LockScreen.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/RegistryStore.h"
@@ -31,6 +32,7 @@ struct Platform {
   WindowShell& shell;
   RunLock& runLock;
   TaskScheduler& tasks;
+  LockScreen& lockScreen;
 };
 
 }  // namespace quellar

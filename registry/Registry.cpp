@@ -110,4 +110,15 @@ void TRegistry::Write(const std::string& name, uint32_t type, const std::vector<
   if (status != RegistryStatus::Ok) throw ERegistryException("Failed to set data for '" + name + "'", status);
 }
 
+std::optional<uint32_t> QueryDword(RegistryStore& store, RegistryRoot root, const std::string& path,
+                                   const std::string& name) {
+  std::unique_ptr<RegistryKey> key;
+  RegistryValue value;
+  if (store.Open(root, path, RegistryAccess::ReadOnly, key) != RegistryStatus::Ok ||
+      key->Query(name, value) != RegistryStatus::Ok || value.type != kRegDword || value.data.size() != 4) {
+    return std::nullopt;
+  }
+  return value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (static_cast<uint32_t>(value.data[3]) << 24);
+}
+
 }  // namespace quellar

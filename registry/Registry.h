@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,10 @@ class TRegistry {
   // Why no key is open: the last OpenKey's status, Failed before any.
   RegistryStatus openStatus = RegistryStatus::Failed;
 };
+
+// The DWORD `name` of the key `path`, read without a word: nullopt where the
+// key or the value is missing, of another type or cannot be read.
+std::optional<uint32_t> QueryDword(RegistryStore& store, RegistryRoot root, const std::string& path,
+                                   const std::string& name);
 
 }  // namespace quellar

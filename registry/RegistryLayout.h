@@ -21,6 +21,8 @@ constexpr const char* kTileWallpaperValue = "TileWallpaper";
 constexpr const char* kGeneralKey = "Software\\Microsoft\\Internet Explorer\\Desktop\\General";
 constexpr const char* kLastWallpaperValue = "LastWallpaper";
 constexpr const char* kLastDateValue = "LastDate";
+// A DWORD: 1 while the lock screen shows the day's picture too.
+constexpr const char* kLockScreenValue = "LockScreen";
 // The screens Wallpaper1.bmp was made for: "WxH+X+Y" a monitor, primary first.
 constexpr const char* kLastScreensValue = "LastScreens";
 // The other monitors' pictures, in the order of the screens: "LastWallpaper2" on.
@@ -42,9 +44,11 @@ constexpr const char* kLocalAppDataValue = "Local AppData";
 constexpr const char* kPersonalizeKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr const char* kSystemUsesLightThemeValue = "SystemUsesLightTheme";
 
-// The desktop's own right-click menu: its entry for the next picture.
+// The desktop's own right-click menu: its entries for the next picture and
+// for the lock screen's switch, each with a "command" subkey.
 constexpr const char* kDesktopVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar";
-constexpr const char* kDesktopVerbCommandKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar\\command";
+constexpr const char* kLockScreenVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarLockScreen";
+constexpr const char* kMenuCommandSubkey = "\\command";
 constexpr const char* kMenuTextValue = "MUIVerb";
 constexpr const char* kMenuIconValue = "Icon";
 constexpr const char* kMenuPositionValue = "Position";
@@ -56,5 +60,7 @@ constexpr const char* kDeferredApplyArgument = "/temp";
 // desktop menu's entry.
 constexpr const char* kDailyArgument = "/daily";
 constexpr const char* kNextArgument = "/next";
+// The desktop menu's switch of the lock screen's picture.
+constexpr const char* kLockScreenArgument = "/lockscreen";
 
 }  // namespace quellar::layout

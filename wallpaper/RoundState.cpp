@@ -1,7 +1,6 @@
 #include "wallpaper/RoundState.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "core/Exception.h"
@@ -31,9 +30,7 @@ uint64_t Get(const uint8_t* p, int size) {
 }  // namespace
 
 std::string RoundStateName(const std::string& programFolder) {
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a64(programFolder)));
-  return std::string("QuellarRound-") + hex + ".dat";
+  return "QuellarRound-" + Hex16(Fnv1a64(programFolder)) + ".dat";
 }
 
 std::vector<uint8_t> RoundStateBytes(const std::vector<uint64_t>& shownKeys, const std::string& programFolder) {

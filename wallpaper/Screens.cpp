@@ -37,4 +37,11 @@ Monitor BoundingBox(const std::vector<Monitor>& monitors) {
   return Monitor{left, top, right - left, bottom - top, false};
 }
 
+PictureWindow PrimaryWindow(const std::vector<Monitor>& monitors) {
+  if (monitors.empty()) return {};
+  const Monitor box = BoundingBox(monitors);
+  const Monitor& primary = monitors.front();
+  return {primary.x - box.x, primary.y - box.y, primary.x - box.x + primary.width, primary.y - box.y + primary.height};
+}
+
 }  // namespace quellar

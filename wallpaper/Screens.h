@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/RowSink.h"
 #include "platform/Screen.h"
 #include "platform/WindowsVersion.h"
 
@@ -23,5 +24,9 @@ std::string ScreensText(const std::vector<Monitor>& monitors);
 
 // The smallest rectangle that holds every monitor.
 Monitor BoundingBox(const std::vector<Monitor>& monitors);
+
+// Where the first monitor (the primary) lies in the picture of them all, whose
+// first pixel is their bounding box's top-left corner.
+PictureWindow PrimaryWindow(const std::vector<Monitor>& monitors);
 
 }  // namespace quellar

@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Locale.h"
+#include "platform/win32/Win32LockScreen.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32RegistryStore.h"
 #include "platform/win32/Win32RunLock.h"
@@ -31,7 +32,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   quellar::Win32WindowShell shell(instance);
   quellar::Win32RunLock runLock;
   quellar::Win32TaskScheduler tasks;
+  quellar::Win32LockScreen lockScreen;
   quellar::Platform platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell, runLock,
-                             tasks};
+                             tasks, lockScreen};
   return quellar::RunProgram(platform);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Platform.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryLockScreen.h"
 #include "platform/memory/MemoryRegistryStore.h"
 #include "platform/memory/MemoryServices.h"
 #include "platform/memory/MemorySystemDecoders.h"
@@ -23,10 +24,11 @@ struct MemoryPlatform {
   MemoryRunLock runLock;
   MemoryWindowShell shell{journal, runLock};
   MemoryTaskScheduler tasks;
+  MemoryLockScreen lockScreen{journal, files};
 
   Platform Services() {
     return Platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell, runLock,
-                    tasks};
+                    tasks, lockScreen};
   }
 };
 

@@ -76,8 +76,11 @@ class MemoryClock : public Clock {
  public:
   std::string TodayShortDate() override { return today; }
   uint32_t UtcMillisecondsOfDay() override { return millisecondsOfDay; }
+  // Time goes on: each reading is a second after the one before.
+  uint64_t UtcFileTime() override { return fileTime += 10000000; }
   std::string today = "2026-12-16";
   uint32_t millisecondsOfDay = 12345678;
+  uint64_t fileTime = 134104000000000000;  // 2025-12-16
 };
 
 // The system code page is CP936; names sort as the Windows word sort orders

@@ -72,6 +72,12 @@ struct FontTraits {
   static void Close(Handle font) { ::DeleteObject(font); }
 };
 
+struct ModuleTraits {
+  using Handle = HMODULE;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle module) { ::FreeLibrary(module); }
+};
+
 struct WindowTraits {
   using Handle = HWND;
   static Handle Invalid() { return nullptr; }

@@ -20,4 +20,10 @@ uint32_t Win32Clock::UtcMillisecondsOfDay() {
   return ((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds;
 }
 
+uint64_t Win32Clock::UtcFileTime() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  return (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+}
+
 }  // namespace quellar

@@ -7,6 +7,7 @@ class Win32Clock final : public Clock {
  public:
   std::string TodayShortDate() override;
   uint32_t UtcMillisecondsOfDay() override;
+  uint64_t UtcFileTime() override;
 };
 
 }  // namespace quellar

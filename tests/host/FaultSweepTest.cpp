@@ -66,6 +66,7 @@ const std::string kGeneral = "hkcu\\software\\microsoft\\internet explorer\\desk
 const std::string kComponents = "hkcu\\software\\microsoft\\internet explorer\\desktop\\components\\";
 const std::string kExplorer = "hkcu\\software\\microsoft\\windows\\currentversion\\explorer\\";
 const std::string kMenuEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellar\\";
+const std::string kLockScreenEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellarlockscreen\\";
 
 std::string Set(const std::string& key, const std::string& name) { return "set " + key + name; }
 std::string Delete(const std::string& key, const std::string& name) { return "delete " + key + name; }
@@ -126,7 +127,8 @@ const Scenario kScenarios[] = {
      },
      "",
      {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
-      Set(kMenuEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kMenuEntry, "command\\"), Set(kLockScreenEntry, "MUIVerb"), Set(kLockScreenEntry, "Icon"),
+      Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with Windows 10 filling the screen with a photo", Kind::N,
      [](MemoryPlatform& m) {
@@ -138,7 +140,8 @@ const Scenario kScenarios[] = {
      },
      "",
      {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
-      Set(kMenuEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kMenuEntry, "command\\"), Set(kLockScreenEntry, "MUIVerb"), Set(kLockScreenEntry, "Icon"),
+      Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with Windows 10 across two monitors", Kind::N,
      [](MemoryPlatform& m) {
@@ -154,7 +157,8 @@ const Scenario kScenarios[] = {
      },
      "",
      {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
-      Set(kMenuEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kMenuEntry, "command\\"), Set(kLockScreenEntry, "MUIVerb"), Set(kLockScreenEntry, "Icon"),
+      Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kGeneral, "LastScreens"), Set(kGeneral, "LastWallpaper2"), Set(kDesktop, "WallpaperStyle"),
       Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with a PNG", Kind::N,
@@ -282,8 +286,8 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
         EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
         continue;
       }
-      if (mutations[k].rfind(Set(kMenuEntry, ""), 0) == 0) {
-        // The desktop menu's entry is worth less than the picture: the run goes on without a word.
+      if (mutations[k].rfind(Set(kMenuEntry, ""), 0) == 0 || mutations[k].rfind(Set(kLockScreenEntry, ""), 0) == 0) {
+        // The desktop menu's entries are worth less than the picture: the run goes on without a word.
         EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
         EXPECT_EQ(m->desktop.wallpapers, clean->desktop.wallpapers);
         continue;

@@ -1,0 +1,72 @@
+#include "app/LockScreenPicture.h"
+
+#include <utility>
+
+#include "app/DesktopMenu.h"
+#include "app/Texts.h"
+#include "core/Exception.h"
+#include "core/Fnv1a.h"
+#include "picture/BitmapWindow.h"
+#include "picture/ReplacedFile.h"
+#include "registry/Registry.h"
+#include "registry/RegistryLayout.h"
+
+namespace quellar {
+
+namespace {
+
+constexpr const char* kNameStart = "\\QuellarLockScreen-";
+constexpr const char* kNameEnd = ".bmp";
+
+}  // namespace
+
+bool HasLockScreenSwitch(MachineKind machine, VersionNumber version) {
+  return machine == MachineKind::N && version.major >= 10;
+}
+
+bool LockScreenFollows(RegistryStore& store) {
+  return QueryDword(store, RegistryRoot::CurrentUser, layout::kGeneralKey, layout::kLockScreenValue) == 1u;
+}
+
+void KeepLockScreenSwitch(TRegistry& registry, const std::string& exePath, bool follows) {
+  const char* words = follows ? texts::kLockScreenTurnOff : texts::kLockScreenTurnOn;
+  try {
+    KeepDesktopMenuEntry(registry, {layout::kLockScreenVerbKey, words, layout::kLockScreenArgument}, exePath);
+  } catch (const ERegistryException&) {
+    registry.CloseKey();
+  }
+}
+
+LockScreenFiles::LockScreenFiles(FileSystem& files, std::string localAppData, const std::string& programFolder)
+    : files(files), localAppData(std::move(localAppData)), namePrefix(kNameStart + Hex16(Fnv1a64(programFolder)) + "-") {}
+
+size_t LockScreenFiles::NameRoom() {
+  return TemporaryPathOf(kNameStart + Hex16(0) + "-" + Hex16(0) + kNameEnd).size();
+}
+
+bool LockScreenFiles::HandOver(LockScreen& lockScreen, const std::string& shownPath, const PictureWindow& primary,
+                               uint64_t now) {
+  if (localAppData.empty()) return false;
+  const std::string path = localAppData + namePrefix + Hex16(now) + kNameEnd;
+  try {
+    SaveBitmapWindow(files, shownPath, primary, path);
+  } catch (const Exception&) {
+    return false;
+  }
+  if (!lockScreen.SetImageFile(path)) {
+    files.Delete(path);
+    return false;
+  }
+  DeleteAllBut(path);
+  return true;
+}
+
+void LockScreenFiles::DeleteAllBut(const std::string& kept) {
+  if (localAppData.empty()) return;
+  for (const DirectoryEntry& entry : files.Find(localAppData + namePrefix + "*" + kNameEnd)) {
+    const std::string path = localAppData + "\\" + entry.name;
+    if (path != kept) files.Delete(path);
+  }
+}
+
+}  // namespace quellar

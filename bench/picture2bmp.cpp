@@ -1,11 +1,13 @@
 // Converts pictures to a Windows bitmap file the way Quellar makes
 // "Wallpaper1.bmp":
-//   picture2bmp [--screen WxH] IN OUT
-//   picture2bmp --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT
+//   picture2bmp [--lockscreen LOCK] [--screen WxH] IN OUT
+//   picture2bmp [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT
 // With a screen, as on Windows 10 with a screen of that size: the picture made
 // for the screen, exactly its size. With several monitors, the first one
 // primary, as on Windows 10 with those monitors: one picture for each, in the
-// same order, over the box of all of them.
+// same order, over the box of all of them. With --lockscreen, as while the
+// lock screen follows the wallpaper: LOCK is then the primary monitor's part of
+// OUT, as handed to the lock screen.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -16,11 +18,20 @@
 #include "PosixFiles.h"
 #include "picture/Bitmap.h"
 #include "picture/BitmapFile.h"
+#include "picture/BitmapWindow.h"
 #include "picture/PictureLoader.h"
 #include "wallpaper/ScreenPicture.h"
+#include "wallpaper/Screens.h"
 #include "wallpaper/SpanPicture.h"
 
 namespace {
+
+// Where the lock screen's picture goes; null without --lockscreen.
+const char* lockScreenPath = nullptr;
+
+void SaveLockScreenPicture(quellar::FileSystem& files, const char* out, const quellar::PictureWindow& primary) {
+  if (lockScreenPath) quellar::SaveBitmapWindow(files, out, primary, lockScreenPath);
+}
 
 // "WxH+X+Y" items separated by ","; none when any is malformed.
 std::vector<quellar::Monitor> ParseMonitors(const std::string& text) {
@@ -67,15 +78,22 @@ int ConvertForMonitors(int argc, char** argv) {
     }
     quellar::SaveBitmapFile(files, out,
                             [&](quellar::RunSink& writer) { return quellar::MakeSpanPicture(files, pictures, writer); });
+    SaveLockScreenPicture(files, out, quellar::PrimaryWindow(monitors));
   });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--lockscreen") == 0) {
+    lockScreenPath = argv[2];
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc >= 2 && std::strcmp(argv[1], "--screens") == 0) {
     if (argc < 5) {
-      std::fprintf(stderr, "usage: picture2bmp --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT\n");
+      std::fprintf(stderr, "usage: picture2bmp [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT\n");
       return 2;
     }
     return ConvertForMonitors(argc, argv);
@@ -92,7 +110,7 @@ int main(int argc, char** argv) {
     argc -= 2;
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: picture2bmp [--screen WxH] IN OUT\n");
+    std::fprintf(stderr, "usage: picture2bmp [--lockscreen LOCK] [--screen WxH] IN OUT\n");
     return 2;
   }
   const quellar::PictureSource source = quellar::BenchPicture(argv[1]);
@@ -105,5 +123,6 @@ int main(int argc, char** argv) {
     } else {
       quellar::SaveBitmapFile(files, argv[2], bitmap);
     }
+    SaveLockScreenPicture(files, argv[2], {});
   });
 }

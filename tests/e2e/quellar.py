@@ -25,6 +25,7 @@ WINE_SESSION_PARAMETERS = r'Software\Wine\Temporary System Parameters'
 WINE_SESSION_DESKTOP = WINE_SESSION_PARAMETERS + r'\Control Panel\Desktop'
 # The desktop menu's entry for the next picture, and where Wine keeps the user's task.
 DESKTOP_MENU_ENTRY = r'Software\Classes\DesktopBackground\Shell\Quellar'
+LOCK_SCREEN_SWITCH = r'Software\Classes\DesktopBackground\Shell\QuellarLockScreen'
 TASKS_FOLDER = 'C:\\windows\\system32\\tasks'
 # Where a case gives the program a Windows version of its own.
 WINE_PROGRAM_DEFAULTS = r'Software\Wine\AppDefaults\Quellar.exe'
@@ -48,6 +49,7 @@ RESET_KEYS = [
     (HKCU, WINE_SESSION_PARAMETERS),
     (HKCU, WINE_PROGRAM_DEFAULTS),
     (HKCU, DESKTOP_MENU_ENTRY),
+    (HKCU, LOCK_SCREEN_SWITCH),
 ]
 
 # Left by an earlier installation; a run that should erase or replace them must.
@@ -81,10 +83,11 @@ def reset_state():
     for leftover in (converted, converted + '.tmp', *user_tasks()):
         if os.path.exists(leftover):
             os.remove(leftover)
-    # Choosing rounds are kept per program folder, and the cases reuse folder names.
+    # Choosing rounds and lock screen pictures are kept per program folder, and the cases reuse
+    # folder names.
     local = os.path.dirname(os.path.dirname(converted))
     for name in os.listdir(local) if os.path.isdir(local) else ():
-        if name.startswith('QuellarRound-'):
+        if name.startswith(('QuellarRound-', 'QuellarLockScreen-')):
             os.remove(os.path.join(local, name))
 
 
@@ -92,6 +95,11 @@ def as_windows_xp():
     """Quellar sees Windows XP: an older N machine, whose conversion keeps the picture's full size,
     so a decoder's pixels can be held whole against a reference decoder's."""
     wine.reg_set(HKCU, WINE_PROGRAM_DEFAULTS, 'Version', Value.sz('winxp64'))
+
+
+def as_windows_10():
+    """Quellar sees Windows 10: the first whose lock screen picture a desktop program may set."""
+    wine.reg_set(HKCU, WINE_PROGRAM_DEFAULTS, 'Version', Value.sz('win10'))
 
 
 def user_tasks():

@@ -74,6 +74,7 @@ GENERAL = r'HKCU\Software\Microsoft\Internet Explorer\Desktop\General'
 DESKTOP = r'HKCU\Control Panel\Desktop'
 RUN = r'HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 FOLDER = r'C:\qt2'
+ACTIVATABLE = r'HKLM\Software\Microsoft\WindowsRuntime\ActivatableClassId'
 
 
 def free_display():
@@ -175,6 +176,30 @@ class TwoMonitors(unittest.TestCase):
         self.assertLess(mean_difference((row[:600 * 3], reference) for row, reference in zip(rows, filled_portrait)),
                         FIT_TOLERANCE, "the portrait monitor's picture differs from ImageMagick's fill")
         self.assertTrue(all(row[600 * 3:] == bytes(800 * 3) for row in rows[600:]), 'what no monitor shows is not black')
+
+    def test_the_lock_screen_takes_the_primary_monitors_part(self):
+        # The lock screen's stand-in (see test_lock_screen.py), registered in this prefix.
+        record = os.path.join(self.work, 'prefix', 'drive_c', 'qt-lockscreen')
+        os.makedirs(record, exist_ok=True)
+        shutil.copy(os.environ['QUELLAR_LOCKSCREEN_DLL'], os.path.join(record, 'standin.dll'))
+        for name in ('Windows.Storage.StorageFile', 'Windows.System.UserProfile.LockScreen'):
+            self.reg_set(ACTIVATABLE + '\\' + name, 'DllPath', r'C:\qt-lockscreen\standin.dll')
+        subprocess.run(['wine', 'reg', 'add', GENERAL, '/v', 'LockScreen', '/t', 'REG_DWORD', '/d', '1', '/f'],
+                       env=self.env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(subprocess.run, ['wine', 'reg', 'delete', GENERAL, '/v', 'LockScreen', '/f'], env=self.env,
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        written = self.run_new_day('win10')
+
+        with open(os.path.join(record, 'taken-1.bmp'), 'rb') as file:
+            taken = file.read()
+        self.assertEqual((int.from_bytes(taken[18:22], 'little'), int.from_bytes(taken[22:26], 'little'), taken[28]),
+                         (*PRIMARY, 24))
+        # The primary at (0, 0) lies 600 pixels into the box, which starts at the portrait's (-600, 0).
+        self.assertEqual(bmp_rows(taken), [row[600 * 3:] for row in bmp_rows(written)[:600]])
+        filled_primary = imagemagick_rows(self.picture_of('LastWallpaper'), '-resize', '800x800!',
+                                          '-crop', '800x600+0+100', '+repage')
+        self.assertLess(mean_difference(zip(bmp_rows(taken), filled_primary)), FIT_TOLERANCE)
 
     def test_windows_7_makes_the_picture_for_the_primary_monitor_alone(self):
         written = self.run_new_day('win7')

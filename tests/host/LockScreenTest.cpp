@@ -25,12 +25,6 @@ const std::string kCannotSet = "\xB2\xBB\xC4\xDC\xC9\xE8\xD6\xC3\xCB\xF8\xC6\xC1
 const std::string kUninstalled = "\xD0\xB6\xD4\xD8\xB3\xC9\xB9\xA6!";  // 卸载成功!
 const std::string kLockFilePrefix = "QuellarLockScreen-";
 
-Bytes FlatPng(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
-  PngPicture png{.width = width, .height = height, .colour = kRgb};
-  for (int i = 0; i < width * height; ++i) png.samples.insert(png.samples.end(), {red, green, blue});
-  return EncodePng(png);
-}
-
 // An installed N machine with Windows 10, a 64 x 48 screen and two flat
 // pictures, a red one and a blue one; its last choice was long ago.
 std::unique_ptr<MemoryPlatform> Windows10() {
@@ -320,8 +314,12 @@ TEST(LockScreen, ARefusedFileOperationNeverLeavesTheSwitchOnWithoutAPicture) {
       StartProgram(*m, r.argument);
       EXPECT_LE(m->shell.messages.size(), 1u);
       const bool took = m->lockScreen.taken.size() > (r.on ? 1u : 0u);
-      if (!r.on) EXPECT_EQ(Follows(*m), took);
-      if (took) EXPECT_TRUE(m->files.Exists(m->lockScreen.taken.back().path));
+      if (!r.on) {
+        EXPECT_EQ(Follows(*m), took);
+      }
+      if (took) {
+        EXPECT_TRUE(m->files.Exists(m->lockScreen.taken.back().path));
+      }
       EXPECT_LE(LockFiles(*m).size(), 2u);
       for (const std::string& name : LockFiles(*m)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     }

@@ -15,12 +15,6 @@ namespace {
 
 using namespace quellar::testing;
 
-Bytes FlatPng(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
-  PngPicture png{.width = width, .height = height, .colour = kRgb};
-  for (int i = 0; i < width * height; ++i) png.samples.insert(png.samples.end(), {red, green, blue});
-  return EncodePng(png);
-}
-
 // The box as the span gives it, and how often each pixel was written.
 struct BoxCapture : RunSink {
   bool Begin(int w, int h, int bits, const std::vector<PaletteEntry>&) override {

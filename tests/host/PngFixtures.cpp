@@ -95,6 +95,12 @@ Bytes PngHeader(uint32_t width, uint32_t height, int depth, PngColour colour, bo
   return png;
 }
 
+Bytes FlatPng(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
+  PngPicture png{.width = width, .height = height, .colour = kRgb};
+  for (int i = 0; i < width * height; ++i) png.samples.insert(png.samples.end(), {red, green, blue});
+  return EncodePng(png);
+}
+
 Bytes EncodePng(const PngPicture& p) {
   Bytes png = PngHeader(static_cast<uint32_t>(p.width), static_cast<uint32_t>(p.height), p.depth, p.colour, p.interlaced);
   auto add = [&png](const std::string& type, const Bytes& data) {

@@ -27,6 +27,8 @@ struct PngPicture {
 };
 
 Bytes EncodePng(const PngPicture& picture);
+// An 8-bit RGB picture of one colour.
+Bytes FlatPng(int width, int height, uint8_t red, uint8_t green, uint8_t blue);
 // The zlib stream of the picture's scanlines: the data of its IDAT chunk.
 Bytes PngData(const PngPicture& picture);
 // A zlib stream of `bytes`.

@@ -7,6 +7,7 @@ Windows shows: that its lock screen takes the file and shows it."""
 import os
 import re
 import shutil
+import subprocess
 
 import wine
 from quellar import GENERAL, QuellarCase, as_windows_10, converted_picture, quoted
@@ -144,3 +145,12 @@ class LockScreen(QuellarCase):
         self.assertEqual(self.lock_files(), kept)
         self.assertTrue(self.calls()[-1].startswith('refused '))
         self.assertEqual(self.switch()[1], Value('dword', b'\1\0\0\0'))
+
+    def test_the_program_imports_nothing_of_the_runtime(self):
+        # combase.dll and the runtime's API sets are not on Windows 7, where an import of them would
+        # stop the program before its first line.
+        listing = subprocess.run(['x86_64-w64-mingw32-objdump', '-p', wine.QUELLAR], check=True,
+                                 stdout=subprocess.PIPE).stdout.decode()
+        imported = {name.lower() for name in re.findall(r'DLL Name: (\S+)', listing)}
+        self.assertIn('kernel32.dll', imported)
+        self.assertEqual({name for name in imported if 'combase' in name or 'winrt' in name}, set())

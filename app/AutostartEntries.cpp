@@ -32,6 +32,13 @@ bool AutostartEntries::RemoveAll() {
   return removed;
 }
 
+std::optional<RegistryRoot> AutostartEntries::RootOf(const std::string& command) {
+  for (const Place& place : places) {
+    if (Read(place) == command) return place.root;
+  }
+  return std::nullopt;
+}
+
 bool AutostartEntries::Remove(const Place& place) {
   registry.SetRootKey(place.root);
   registry.OpenKey(place.key, false);

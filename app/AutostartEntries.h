@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class AutostartEntries {
   // Deletes every entry, the user's own first; true when any was there. A
   // refused delete raises.
   bool RemoveAll();
+  // The root of the first place that starts `command`; nullopt when none does.
+  std::optional<RegistryRoot> RootOf(const std::string& command);
 
  private:
   // A registry key whose "Quellar" value logon runs start.

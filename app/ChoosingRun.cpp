@@ -1,5 +1,6 @@
 // The run's steps for choosing in rounds among the pictures of the user's light
 // or dark mode (N machines).
+#include <algorithm>
 #include <string>
 
 #include "app/Main.h"
@@ -8,6 +9,7 @@
 #include "picture/ReplacedFile.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
+#include "wallpaper/LeftOutList.h"
 #include "wallpaper/RoundState.h"
 
 namespace quellar {
@@ -15,14 +17,18 @@ namespace quellar {
 void TMainForm::SelectChoicePictures() {
   if (machine == MachineKind::V) return;
   mode = ReadThemeMode(platform.registry);
-  choicePictures = PicturesOfMode(FileListBox1.Items(), mode, platform.locale);
+  const std::string leftOutList = LeftOutListPath();
+  const std::vector<std::string> leftOut =
+      leftOutList.empty() ? std::vector<std::string>() : LoadLeftOut(platform.files, leftOutList, platform.locale);
+  choicePictures = WithoutLeftOut(PicturesOfMode(FileListBox1.Items(), mode, platform.locale), leftOut);
   everyPictureCounts = choicePictures.size() == FileListBox1.Items().size();
 }
 
-bool TMainForm::RecordedPictureFitsMode() {
+bool TMainForm::RecordedPictureCounts() {
   // A path outside the program folder names no listed picture: another rule judges it.
   if (everyPictureCounts || picturePath.compare(0, programFolder.size(), programFolder) != 0) return true;
-  return FitsThemeMode(picturePath.substr(programFolder.size()), mode, platform.locale);
+  const std::string name = picturePath.substr(programFolder.size());
+  return std::find(choicePictures.begin(), choicePictures.end(), name) != choicePictures.end();
 }
 
 // Read quietly: the day test reads the date only after its other conditions hold,
@@ -53,6 +59,12 @@ void TMainForm::ChooseNewPicture(RoundUpdate update) {
 // In the local application-data folder of the user whose round it is.
 std::string TMainForm::RoundStatePath() {
   const std::string tail = "\\" + RoundStateName(programFolder);
+  const std::string folder = LocalAppDataFolder(TemporaryPathOf(tail).size());
+  return folder.empty() ? std::string() : folder + tail;
+}
+
+std::string TMainForm::LeftOutListPath() {
+  const std::string tail = "\\" + LeftOutListName(programFolder);
   const std::string folder = LocalAppDataFolder(TemporaryPathOf(tail).size());
   return folder.empty() ? std::string() : folder + tail;
 }

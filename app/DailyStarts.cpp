@@ -34,11 +34,18 @@ std::string DailyTaskName(const std::string& userSid) { return "Quellar-" + user
 
 void KeepDailyStarts(Platform& platform, TRegistry& registry, const std::string& exePath) {
   KeepTask(platform.tasks, platform.process.UserSid(), exePath);
-  try {
-    KeepDesktopMenuEntry(registry, {layout::kDesktopVerbKey, texts::kNextPicture, layout::kNextArgument}, exePath);
-  } catch (const ERegistryException&) {
-    // The picture matters more than the menu entry: the run goes on.
-    registry.CloseKey();
+  const DesktopMenuEntry entries[] = {
+      {layout::kDesktopVerbKey, texts::kNextPicture, layout::kNextArgument},
+      {layout::kNeverVerbKey, texts::kNeverShow, layout::kNeverArgument},
+      {layout::kShowVerbKey, texts::kShowFolder, layout::kShowArgument},
+  };
+  for (const DesktopMenuEntry& entry : entries) {
+    try {
+      KeepDesktopMenuEntry(registry, entry, exePath);
+    } catch (const ERegistryException&) {
+      // The picture matters more than the menu's entries: the run goes on.
+      registry.CloseKey();
+    }
   }
 }
 
@@ -46,7 +53,7 @@ void RemoveDailyStarts(Platform& platform, TRegistry& registry) {
   const std::string userSid = platform.process.UserSid();
   if (!userSid.empty()) platform.tasks.DeleteTask(DailyTaskName(userSid));
   registry.SetRootKey(RegistryRoot::CurrentUser);
-  registry.DeleteKey(layout::kDesktopVerbKey);
+  for (const char* key : {layout::kDesktopVerbKey, layout::kNeverVerbKey, layout::kShowVerbKey}) registry.DeleteKey(key);
 }
 
 }  // namespace quellar

@@ -10,7 +10,8 @@ class TRegistry;
 
 // Beside the logon's autostart entry, on N machines with Windows 7 or later: the
 // user's own Task Scheduler task, which starts a "/daily" run at unlock and at
-// midnight, and the desktop menu's entry, which starts a "/next" run.
+// midnight, and the desktop menu's entries, which start a "/next" run, a
+// "/never" run (leave the shown picture out) and a "/show" run (its folder).
 bool HasDailyStarts(MachineKind machine, VersionNumber version);
 
 // Makes sure both start `exePath`, writing only what differs. Where the Task

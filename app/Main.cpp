@@ -7,6 +7,7 @@
 #include "app/DailyEarlyEnd.h"
 #include "app/DailyStarts.h"
 #include "app/HeldRunLock.h"
+#include "app/InstalledApp.h"
 #include "app/LockScreenPicture.h"
 #include "app/Texts.h"
 #include "core/CommandLine.h"
@@ -65,6 +66,16 @@ TMainForm::TMainForm(TApplication& application, Platform& platform)
 TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate() {
+  registry = std::make_unique<TRegistry>(platform.registry);
+  TakeExePath();
+  DetectMachineKind();
+  TakeStartArgument();
+  // Only reads, so it neither waits for another run nor keeps one waiting.
+  if (startArgument == layout::kShowArgument) {
+    ShowPictureFolder();
+    Finish();
+    return;
+  }
   // One run at a time: two programs started at one logon would race for
   // Wallpaper1.bmp. Everything, the choice record too, is read after the
   // earlier run has ended, so the later one keeps the picture it chose.
@@ -74,10 +85,6 @@ void TMainForm::FormCreate() {
   // screen would throw away most of the picture's colours.
   const int screenBits = platform.screen.BitsPerPixel();
   paletteDisplay = screenBits > 0 && screenBits <= 8;
-  registry = std::make_unique<TRegistry>(platform.registry);
-  TakeExePath();
-  DetectMachineKind();
-  TakeStartArgument();
   if (startArgument == layout::kDailyArgument &&
       TodaysPictureIsShown(platform, *registry, programFolder, kConvertedPictureTail)) {
     Finish();
@@ -89,16 +96,18 @@ void TMainForm::FormCreate() {
     return;
   }
   ListPictures();
-  if (FileListBox1.Count() == 0) {
+  if (FileListBox1.Count() == 0 || startArgument == layout::kUninstallArgument) {
     Uninstall();
     Finish();
     return;
   }
-  SelectChoicePictures();
   TakeScreens();
+  if (startArgument == layout::kNeverArgument) LeaveOutPictureUnderPointer();
+  SelectChoicePictures();
   if (machine == MachineKind::N && (ListsConvertedPictures() || screens.size() > 1)) TakeConvertedPictureFolder();
   if (Register()) {
     if (dailyStarts) KeepDailyStarts(platform, *registry, exePath);
+    if (dailyStarts) KeepInstalledApp(platform, *registry, machine, exePath);
     if (hasLockScreenSwitch) KeepLockScreenSwitch(*registry, exePath, LockScreenFollows(platform.registry));
     ChooseDailyPicture();
     ChooseMonitorPictures();
@@ -214,12 +223,14 @@ void TMainForm::TellUser(const char* text, uint32_t flags) {
 
 void TMainForm::Uninstall() {
   if (machine == MachineKind::N) {
-    const std::string roundState = RoundStatePath();
-    if (!roundState.empty()) platform.files.Delete(roundState);
+    for (const std::string& path : {RoundStatePath(), LeftOutListPath()}) {
+      if (!path.empty()) platform.files.Delete(path);
+    }
   }
   if (dailyStarts) RemoveDailyStarts(platform, *registry);
   if (hasLockScreenSwitch) ForgetLockScreen();
   const bool removed = AutostartEntries(*registry, machine).RemoveAll();
+  if (dailyStarts) RemoveInstalledApp(*registry);
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
   registry->DeleteValue(layout::kLastDateValue);
@@ -261,15 +272,16 @@ void TMainForm::ChooseDailyPicture() {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
   picturePath = registry->ReadString(layout::kLastWallpaperValue);
-  // The menu's "next picture" is a new day's choice at once.
-  const bool next = startArgument == layout::kNextArgument;
+  // The menu's "next picture" is a new day's choice at once; so is leaving
+  // out the primary monitor's picture.
+  const bool next = startArgument == layout::kNextArgument || leftOutMonitor == 0;
   const bool keep = !next && ListsPicture(picturePath) && platform.files.FileExists(picturePath) &&
                     ExtractFileName(exePath, platform.locale).size() <= kMaxKeepingNameBytes &&
                     registry->ReadString(layout::kLastDateValue) == today;
   // Only a new day's choice counts for the round, whatever else made this run choose.
   const bool sameDay = RecordedToday();
   registry->CloseKey();
-  pictureChanged = !keep || !RecordedPictureFitsMode();
+  pictureChanged = !keep || !RecordedPictureCounts();
   if (pictureChanged) ChooseNewPicture(sameDay && !next ? RoundUpdate::LeaveRound : RoundUpdate::CountShown);
   chosenPath = picturePath;
 }

@@ -58,9 +58,10 @@ class TMainForm {
   bool Register();
   // Decides today's picture; RecordChoice writes it down.
   void ChooseDailyPicture();
-  // False when the recorded picture lies in a folder of the other mode while the
-  // mode leaves some pictures out: the day's picture is then chosen again.
-  bool RecordedPictureFitsMode();
+  // False when the recorded picture is not among the pictures the choice draws
+  // from (a folder of the other mode, the list of pictures left out): the
+  // day's picture is then chosen again.
+  bool RecordedPictureCounts();
   // The record's date equals today; a record that cannot be read is no date.
   bool RecordedToday();
   // A new choice now, in place of picturePath (the recorded picture on entry),
@@ -100,6 +101,16 @@ class TMainForm {
   void FollowLockScreen();
   // Uninstalling: the switch, the choice and the files go.
   void ForgetLockScreen();
+  // The user's list of pictures left out, beside the round's file; empty where
+  // the profile folder cannot be used.
+  std::string LeftOutListPath();
+  // "/never": the picture of the monitor under the mouse pointer joins the list,
+  // and that monitor gets another picture.
+  void LeaveOutPictureUnderPointer();
+  // "/show": Explorer opens at the picture of the monitor under the pointer.
+  void ShowPictureFolder();
+  // The picture recorded for monitor `index` of `screens` (0: the primary); empty when none can be read.
+  std::string RecordedPictureOf(size_t index);
   void ApplyOnVMachine();
   void ApplyDeferred();
   // How the desktop shows the run's picture, from the bitmap's size.
@@ -132,7 +143,9 @@ class TMainForm {
   std::string chosenPath;  // as recorded: before any ".jpe" rename
   ThemeMode mode = ThemeMode::Light;
   std::vector<std::string> choicePictures;  // N machines
-  bool everyPictureCounts = true;           // the mode leaves no picture out
+  bool everyPictureCounts = true;           // the mode and the list leave no picture out
+  // "/never": the index in `screens` of the monitor whose picture was left out.
+  std::optional<size_t> leftOutMonitor;
   std::optional<ChoosingRound> roundToSave;  // a new day's, written with the record
   std::string roundStatePath;
   std::string picturePath;

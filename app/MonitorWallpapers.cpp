@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Main.h"
+#include "core/Exception.h"
 #include "core/PathText.h"
 #include "picture/Bitmap.h"
 #include "picture/BitmapFile.h"
@@ -60,7 +61,7 @@ void TMainForm::ChooseMonitorPictures() {
   bool seeded = pictureChanged;
   for (size_t i = 1; i < screens.size(); ++i) {
     std::string path = yesterday[i];
-    const bool keep = !pictureChanged && i < recordedMonitors && platform.files.FileExists(path);
+    const bool keep = !pictureChanged && i < recordedMonitors && platform.files.FileExists(path) && leftOutMonitor != i;
     if (!keep) {
       if (!seeded) platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
       seeded = true;
@@ -95,6 +96,20 @@ void TMainForm::SaveAcrossMonitors() {
   }
   SaveBitmapFile(platform.files, convertedPicturePath,
                  [&](RunSink& writer) { return MakeSpanPicture(platform.files, pictures, writer); });
+}
+
+// Quietly: a record of another type names no picture.
+std::string TMainForm::RecordedPictureOf(size_t index) {
+  registry->SetRootKey(RegistryRoot::CurrentUser);
+  registry->OpenKey(layout::kGeneralKey, false);
+  std::string path;
+  try {
+    path = registry->ReadString(index == 0 ? std::string(layout::kLastWallpaperValue) : MonitorWallpaperValue(index));
+  } catch (const ERegistryException&) {
+    path.clear();
+  }
+  registry->CloseKey();
+  return path;
 }
 
 void TMainForm::ForgetScreens() {

@@ -34,6 +34,15 @@ constexpr const char* kLockScreenTurnOff = "\xCB\xF8\xC6\xC1\xB2\xBB\xD3\xC3\xC3
 constexpr const char* kCannotSetLockScreen =
     "\xB2\xBB\xC4\xDC\xC9\xE8\xD6\xC3\xCB\xF8\xC6\xC1\xCD\xBC\xC6\xAC!";
 
+// Quellar 每日壁纸 (the name Installed apps shows)
+constexpr const char* kDisplayName = "Quellar \xC3\xBF\xC8\xD5\xB1\xDA\xD6\xBD";
+
+// 不再显示这张壁纸 (the desktop menu's entry that leaves the shown picture out)
+constexpr const char* kNeverShow = "\xB2\xBB\xD4\xD9\xCF\xD4\xCA\xBE\xD5\xE2\xD5\xC5\xB1\xDA\xD6\xBD";
+
+// 打开壁纸所在的位置 (the desktop menu's entry that opens the picture's folder)
+constexpr const char* kShowFolder = "\xB4\xF2\xBF\xAA\xB1\xDA\xD6\xBD\xCB\xF9\xD4\xDA\xB5\xC4\xCE\xBB\xD6\xC3";
+
 // 宋体 (the main window's font)
 constexpr const char* kFontName = "\xCB\xCE\xCC\xE5";
 

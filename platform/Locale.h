@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quellar {
@@ -14,6 +15,11 @@ class Locale {
   // Bytes whose plain order is CompareText's order, equal for texts it finds
   // equal: for sorting a long list with one conversion per text.
   virtual std::string SortKey(const std::string& text) const = 0;
+  // The code page's text as UTF-8.
+  virtual std::string ToUtf8(const std::string& text) const = 0;
+  // UTF-8 in the code page; nullopt for bytes that are no UTF-8 or a character
+  // the code page cannot hold.
+  virtual std::optional<std::string> FromUtf8(const std::string& utf8) const = 0;
 };
 
 }  // namespace quellar

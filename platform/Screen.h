@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 namespace quellar {
@@ -10,6 +11,11 @@ struct ScreenSize {
 
 // A monitor's rectangle on the desktop, in physical pixels. The primary
 // monitor's top-left corner is (0, 0); the others' may be negative.
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
 struct Monitor {
   int x = 0;
   int y = 0;
@@ -27,6 +33,8 @@ class Screen {
   virtual int BitsPerPixel() = 0;
   // Every monitor of the desktop, primary first; empty when they cannot be had.
   virtual std::vector<Monitor> Monitors() = 0;
+  // Where the mouse pointer is on the desktop; nullopt when it cannot be had.
+  virtual std::optional<Point> CursorPosition() = 0;
 };
 
 }  // namespace quellar

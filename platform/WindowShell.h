@@ -42,6 +42,10 @@ class WindowShell {
   // Shows the main window when asked, then processes messages until quit or until
   // the main window is closed.
   virtual void RunMessageLoop(bool showMainWindow) = 0;
+  // Opens the folder of the file `path` in Explorer with the file selected.
+  virtual void ShowInFolder(const std::string& path) = 0;
+  // Opens `folder` in Explorer.
+  virtual void OpenFolder(const std::string& folder) = 0;
 };
 
 }  // namespace quellar

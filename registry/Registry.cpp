@@ -4,6 +4,15 @@
 
 namespace quellar {
 
+namespace {
+
+std::optional<uint32_t> DwordOf(const RegistryValue& value) {
+  if (value.type != kRegDword || value.data.size() != 4) return std::nullopt;
+  return value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (static_cast<uint32_t>(value.data[3]) << 24);
+}
+
+}  // namespace
+
 TRegistry::TRegistry(RegistryStore& store) : store(store) {}
 
 void TRegistry::SetRootKey(RegistryRoot newRoot) {
@@ -85,6 +94,12 @@ std::string TRegistry::ReadFixedText(const std::string& name) {
   return text;
 }
 
+std::optional<uint32_t> TRegistry::ReadDword(const std::string& name) {
+  RegistryValue value;
+  if (!currentKey || currentKey->Query(name, value) != RegistryStatus::Ok) return std::nullopt;
+  return DwordOf(value);
+}
+
 void TRegistry::WriteInteger(const std::string& name, int32_t value) {
   uint32_t bits = static_cast<uint32_t>(value);
   Write(name, kRegDword,
@@ -115,10 +130,10 @@ std::optional<uint32_t> QueryDword(RegistryStore& store, RegistryRoot root, cons
   std::unique_ptr<RegistryKey> key;
   RegistryValue value;
   if (store.Open(root, path, RegistryAccess::ReadOnly, key) != RegistryStatus::Ok ||
-      key->Query(name, value) != RegistryStatus::Ok || value.type != kRegDword || value.data.size() != 4) {
+      key->Query(name, value) != RegistryStatus::Ok) {
     return std::nullopt;
   }
-  return value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (static_cast<uint32_t>(value.data[3]) << 24);
+  return DwordOf(value);
 }
 
 }  // namespace quellar

@@ -40,6 +40,8 @@ class TRegistry {
   void WriteFixedText(const std::string& name, const std::string& cp936Text);
   std::string ReadFixedText(const std::string& name);
   void WriteInteger(const std::string& name, int32_t value);
+  // The open key's DWORD `name`; nullopt when missing, of another type or unreadable.
+  std::optional<uint32_t> ReadDword(const std::string& name);
   void WriteBinaryData(const std::string& name, const std::vector<uint8_t>& data);
   // Quiet for a missing value or no open key; raises when an existing value stays.
   void DeleteValue(const std::string& name);

@@ -12,6 +12,18 @@ constexpr const char* kRunServicesKey = "Software\\Microsoft\\Windows\\CurrentVe
 constexpr const char* kAutostartValue = "Quellar";
 constexpr const char* kDeferredApplyValue = "QuellarTemp";
 
+// Installed apps (Programs and Features), below the same root as the autostart entry.
+constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quellar";
+constexpr const char* kDisplayNameValue = "DisplayName";
+constexpr const char* kDisplayIconValue = "DisplayIcon";
+constexpr const char* kDisplayVersionValue = "DisplayVersion";
+constexpr const char* kPublisherValue = "Publisher";
+constexpr const char* kInstallLocationValue = "InstallLocation";
+constexpr const char* kUninstallStringValue = "UninstallString";
+constexpr const char* kNoModifyValue = "NoModify";
+constexpr const char* kNoRepairValue = "NoRepair";
+constexpr const char* kEstimatedSizeValue = "EstimatedSize";
+
 // HKEY_CURRENT_USER
 constexpr const char* kDesktopKey = "Control Panel\\desktop";
 constexpr const char* kWallpaperValue = "Wallpaper";
@@ -44,9 +56,12 @@ constexpr const char* kLocalAppDataValue = "Local AppData";
 constexpr const char* kPersonalizeKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr const char* kSystemUsesLightThemeValue = "SystemUsesLightTheme";
 
-// The desktop's own right-click menu: its entries for the next picture and
-// for the lock screen's switch, each with a "command" subkey.
+// The desktop's own right-click menu: its entries for the next picture, for
+// leaving the shown picture out, for its folder and for the lock screen's
+// switch, each with a "command" subkey.
 constexpr const char* kDesktopVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar";
+constexpr const char* kNeverVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarNever";
+constexpr const char* kShowVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarShow";
 constexpr const char* kLockScreenVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarLockScreen";
 constexpr const char* kMenuCommandSubkey = "\\command";
 constexpr const char* kMenuTextValue = "MUIVerb";
@@ -62,5 +77,9 @@ constexpr const char* kDailyArgument = "/daily";
 constexpr const char* kNextArgument = "/next";
 // The desktop menu's switch of the lock screen's picture.
 constexpr const char* kLockScreenArgument = "/lockscreen";
+// Installed apps' removal, and the menu's "never show this picture" and "show its folder".
+constexpr const char* kUninstallArgument = "/uninstall";
+constexpr const char* kNeverArgument = "/never";
+constexpr const char* kShowArgument = "/show";
 
 }  // namespace quellar::layout

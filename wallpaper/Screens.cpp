@@ -44,4 +44,13 @@ PictureWindow PrimaryWindow(const std::vector<Monitor>& monitors) {
   return {primary.x - box.x, primary.y - box.y, primary.x - box.x + primary.width, primary.y - box.y + primary.height};
 }
 
+size_t MonitorAt(const std::vector<Monitor>& monitors, const std::optional<Point>& point) {
+  if (!point) return 0;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const Monitor& m = monitors[i];
+    if (point->x >= m.x && point->x < m.x + m.width && point->y >= m.y && point->y < m.y + m.height) return i;
+  }
+  return 0;
+}
+
 }  // namespace quellar

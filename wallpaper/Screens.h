@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,10 @@ std::string ScreensText(const std::vector<Monitor>& monitors);
 
 // The smallest rectangle that holds every monitor.
 Monitor BoundingBox(const std::vector<Monitor>& monitors);
+
+// The index of the monitor that holds `point`; 0 (the primary) when none does
+// or the point is not known.
+size_t MonitorAt(const std::vector<Monitor>& monitors, const std::optional<Point>& point);
 
 // Where the first monitor (the primary) lies in the picture of them all, whose
 // first pixel is their bounding box's top-left corner.

@@ -1,5 +1,7 @@
 #include "platform/memory/MemoryServices.h"
 
+#include <iconv.h>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -67,6 +69,32 @@ std::string MemoryLocale::SortKey(const std::string& text) const {
   append(0, 4);
   append(weights.ignored, 8);
   return key;
+}
+
+namespace {
+
+// CP936 and UTF-8 through iconv; nullopt where it stops.
+std::optional<std::string> Converted(const char* to, const char* from, const std::string& text) {
+  iconv_t converter = ::iconv_open(to, from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out(text.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
+  char* outAt = &out[0];
+  size_t outLeft = out.size();
+  const size_t done = ::iconv(converter, &in, &inLeft, &outAt, &outLeft);
+  ::iconv_close(converter);
+  if (done == static_cast<size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+}  // namespace
+
+std::string MemoryLocale::ToUtf8(const std::string& text) const { return Converted("UTF-8", "GBK", text).value_or(""); }
+
+std::optional<std::string> MemoryLocale::FromUtf8(const std::string& utf8) const {
+  return Converted("GBK", "UTF-8", utf8);
 }
 
 }  // namespace quellar

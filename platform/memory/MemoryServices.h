@@ -46,9 +46,11 @@ class MemoryScreen : public Screen {
   int BitsPerPixel() override { return bitsPerPixel; }
   // `monitors` as set, or else one primary monitor of `size`.
   std::vector<Monitor> Monitors() override;
+  std::optional<Point> CursorPosition() override { return cursor; }
   ScreenSize size{1024, 768};
   int bitsPerPixel = 32;
   std::vector<Monitor> monitors;
+  std::optional<Point> cursor = Point{10, 10};
 };
 
 // Windows XP unless a test says otherwise: the machines the program was first made for.
@@ -90,6 +92,8 @@ class MemoryLocale : public Locale {
   bool IsLeadByte(uint8_t byte) const override { return byte >= 0x81 && byte <= 0xFE; }
   int CompareText(const std::string& a, const std::string& b) const override;
   std::string SortKey(const std::string& text) const override;
+  std::string ToUtf8(const std::string& text) const override;
+  std::optional<std::string> FromUtf8(const std::string& utf8) const override;
 };
 
 // Hands out scripted picks (each taken modulo n), then zeros.
@@ -135,6 +139,8 @@ class MemoryWindowShell : public WindowShell {
                   uint32_t flags) override;
   void PostQuit() override { quitPosted = true; }
   void RunMessageLoop(bool showMainWindow) override;
+  void ShowInFolder(const std::string& path) override { journal.events.push_back("explorer select " + path); }
+  void OpenFolder(const std::string& folder) override { journal.events.push_back("explorer open " + folder); }
 
   bool windowCreated = false;
   int windowsCreated = 0;

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Locale.h"
 
+#include "platform/win32/WideText.h"
 #include "platform/win32/WindowsSupport.h"
 
 namespace quellar {
@@ -27,6 +28,23 @@ std::string Win32Locale::SortKey(const std::string& text) const {
   }
   key.pop_back();  // the key's own terminating NUL
   return key;
+}
+
+std::string Win32Locale::ToUtf8(const std::string& text) const {
+  const std::wstring wide = WideFrom(text);
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], size, nullptr, nullptr);
+  return utf8;
+}
+
+std::optional<std::string> Win32Locale::FromUtf8(const std::string& utf8) const {
+  if (utf8.empty()) return std::string();
+  const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  if (size <= 0) return std::nullopt;
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), &wide[0], size);
+  return ExactAnsiFrom(wide);
 }
 
 }  // namespace quellar

@@ -8,6 +8,8 @@ class Win32Locale final : public Locale {
   bool IsLeadByte(uint8_t byte) const override;
   int CompareText(const std::string& a, const std::string& b) const override;
   std::string SortKey(const std::string& text) const override;
+  std::string ToUtf8(const std::string& text) const override;
+  std::optional<std::string> FromUtf8(const std::string& utf8) const override;
 };
 
 }  // namespace quellar

@@ -48,4 +48,10 @@ std::vector<Monitor> Win32Screen::Monitors() {
   return monitors;
 }
 
+std::optional<Point> Win32Screen::CursorPosition() {
+  POINT point;
+  if (!::GetCursorPos(&point)) return std::nullopt;
+  return Point{point.x, point.y};
+}
+
 }  // namespace quellar

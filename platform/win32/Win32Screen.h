@@ -8,6 +8,7 @@ class Win32Screen final : public Screen {
   ScreenSize Size() override;
   int BitsPerPixel() override;
   std::vector<Monitor> Monitors() override;
+  std::optional<Point> CursorPosition() override;
 };
 
 }  // namespace quellar

@@ -2,6 +2,9 @@
 
 #include "platform/win32/WideText.h"
 
+#include <shellapi.h>
+#include <shlobj.h>
+
 namespace quellar {
 namespace {
 
@@ -114,6 +117,18 @@ void Win32WindowShell::FillList() {
   ::SendMessageA(listBox, LB_RESETCONTENT, 0, 0);
   for (const std::string& item : listItems)
     ::SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+void Win32WindowShell::ShowInFolder(const std::string& path) {
+  PIDLIST_ABSOLUTE item = ::ILCreateFromPathW(WideFrom(path).c_str());
+  if (!item) return;
+  ::SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
+  ::ILFree(item);
+}
+
+void Win32WindowShell::OpenFolder(const std::string& folder) {
+  // The folder's own item, opened: Explorer shows what is in it.
+  ::ShellExecuteW(nullptr, L"open", WideFrom(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace quellar

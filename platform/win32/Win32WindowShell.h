@@ -17,6 +17,8 @@ class Win32WindowShell final : public WindowShell {
                   uint32_t flags) override;
   void PostQuit() override;
   void RunMessageLoop(bool showMainWindow) override;
+  void ShowInFolder(const std::string& path) override;
+  void OpenFolder(const std::string& folder) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,7 +5,9 @@
 // it was before the run, and the next run chooses and converts again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "PictureFixtures.h"
 #include "PngFixtures.h"
@@ -67,6 +69,10 @@ const std::string kComponents = "hkcu\\software\\microsoft\\internet explorer\\d
 const std::string kExplorer = "hkcu\\software\\microsoft\\windows\\currentversion\\explorer\\";
 const std::string kMenuEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellar\\";
 const std::string kLockScreenEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellarlockscreen\\";
+const std::string kNeverEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellarnever\\";
+const std::string kShowEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellarshow\\";
+const std::string kInstalledApp = "hklm\\software\\microsoft\\windows\\currentversion\\uninstall\\quellar\\";
+const std::string kQuietKeys[] = {kMenuEntry, kLockScreenEntry, kNeverEntry, kShowEntry, kInstalledApp};
 
 std::string Set(const std::string& key, const std::string& name) { return "set " + key + name; }
 std::string Delete(const std::string& key, const std::string& name) { return "delete " + key + name; }
@@ -127,8 +133,14 @@ const Scenario kScenarios[] = {
      },
      "",
      {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
-      Set(kMenuEntry, "command\\"), Set(kLockScreenEntry, "MUIVerb"), Set(kLockScreenEntry, "Icon"),
-      Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kMenuEntry, "command\\"), Set(kNeverEntry, "MUIVerb"), Set(kNeverEntry, "Icon"),
+      Set(kNeverEntry, "Position"), Set(kNeverEntry, "command\\"), Set(kShowEntry, "MUIVerb"), Set(kShowEntry, "Icon"),
+      Set(kShowEntry, "Position"), Set(kShowEntry, "command\\"), Set(kInstalledApp, "DisplayName"),
+      Set(kInstalledApp, "DisplayIcon"), Set(kInstalledApp, "DisplayVersion"), Set(kInstalledApp, "Publisher"),
+      Set(kInstalledApp, "InstallLocation"), Set(kInstalledApp, "UninstallString"), Set(kInstalledApp, "NoModify"),
+      Set(kInstalledApp, "NoRepair"), Set(kInstalledApp, "EstimatedSize"), Set(kLockScreenEntry, "MUIVerb"),
+      Set(kLockScreenEntry, "Icon"), Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"),
+      Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with Windows 10 filling the screen with a photo", Kind::N,
      [](MemoryPlatform& m) {
@@ -140,8 +152,14 @@ const Scenario kScenarios[] = {
      },
      "",
      {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
-      Set(kMenuEntry, "command\\"), Set(kLockScreenEntry, "MUIVerb"), Set(kLockScreenEntry, "Icon"),
-      Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kMenuEntry, "command\\"), Set(kNeverEntry, "MUIVerb"), Set(kNeverEntry, "Icon"),
+      Set(kNeverEntry, "Position"), Set(kNeverEntry, "command\\"), Set(kShowEntry, "MUIVerb"), Set(kShowEntry, "Icon"),
+      Set(kShowEntry, "Position"), Set(kShowEntry, "command\\"), Set(kInstalledApp, "DisplayName"),
+      Set(kInstalledApp, "DisplayIcon"), Set(kInstalledApp, "DisplayVersion"), Set(kInstalledApp, "Publisher"),
+      Set(kInstalledApp, "InstallLocation"), Set(kInstalledApp, "UninstallString"), Set(kInstalledApp, "NoModify"),
+      Set(kInstalledApp, "NoRepair"), Set(kInstalledApp, "EstimatedSize"), Set(kLockScreenEntry, "MUIVerb"),
+      Set(kLockScreenEntry, "Icon"), Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"),
+      Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with Windows 10 across two monitors", Kind::N,
      [](MemoryPlatform& m) {
@@ -157,8 +175,14 @@ const Scenario kScenarios[] = {
      },
      "",
      {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
-      Set(kMenuEntry, "command\\"), Set(kLockScreenEntry, "MUIVerb"), Set(kLockScreenEntry, "Icon"),
-      Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kMenuEntry, "command\\"), Set(kNeverEntry, "MUIVerb"), Set(kNeverEntry, "Icon"),
+      Set(kNeverEntry, "Position"), Set(kNeverEntry, "command\\"), Set(kShowEntry, "MUIVerb"), Set(kShowEntry, "Icon"),
+      Set(kShowEntry, "Position"), Set(kShowEntry, "command\\"), Set(kInstalledApp, "DisplayName"),
+      Set(kInstalledApp, "DisplayIcon"), Set(kInstalledApp, "DisplayVersion"), Set(kInstalledApp, "Publisher"),
+      Set(kInstalledApp, "InstallLocation"), Set(kInstalledApp, "UninstallString"), Set(kInstalledApp, "NoModify"),
+      Set(kInstalledApp, "NoRepair"), Set(kInstalledApp, "EstimatedSize"), Set(kLockScreenEntry, "MUIVerb"),
+      Set(kLockScreenEntry, "Icon"), Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"),
+      Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kGeneral, "LastScreens"), Set(kGeneral, "LastWallpaper2"), Set(kDesktop, "WallpaperStyle"),
       Set(kDesktop, "TileWallpaper")}},
     {"new-day run on N with a PNG", Kind::N,
@@ -286,8 +310,12 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
         EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
         continue;
       }
-      if (mutations[k].rfind(Set(kMenuEntry, ""), 0) == 0 || mutations[k].rfind(Set(kLockScreenEntry, ""), 0) == 0) {
-        // The desktop menu's entries are worth less than the picture: the run goes on without a word.
+      const bool menuOrInstalledApp =
+          std::any_of(std::begin(kQuietKeys), std::end(kQuietKeys),
+                      [&](const std::string& key) { return mutations[k].rfind(Set(key, ""), 0) == 0; });
+      if (menuOrInstalledApp) {
+        // The desktop menu's entries and Installed apps' are worth less than the picture: the run goes on
+        // without a word.
         EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
         EXPECT_EQ(m->desktop.wallpapers, clean->desktop.wallpapers);
         continue;
@@ -323,8 +351,10 @@ TEST(FaultSweep, ARefusedFileOperationEndsTheRunAndKeepsThePreviousPicture) {
       StartProgram(*m, s.argument);
       const std::string action = operations[k].substr(0, operations[k].find(' '));
       const std::string path = operations[k].substr(action.size() + 1);
-      if (path.find("QuellarRound-") != std::string::npos) {
-        // The choosing round is kept quietly: refused, it only starts afresh.
+      if (path.find("QuellarRound-") != std::string::npos || path.find("QuellarLeftOut-") != std::string::npos ||
+          path == kExe) {
+        // The choosing round is kept quietly: refused, it only starts afresh. The list of pictures left out
+        // then leaves none out, and Installed apps shows no size.
         EXPECT_EQ(RecordOf(*m), RecordOf(*clean));
         EXPECT_EQ(MessageTexts(*m), MessageTexts(*clean));
         EXPECT_FALSE(m->shell.windowShown);

@@ -30,6 +30,9 @@ TEST(Texts, AreTheChineseTextsInCodePage936) {
       {texts::kLockScreenTurnOn, "锁屏也用每日壁纸"},
       {texts::kLockScreenTurnOff, "锁屏不用每日壁纸"},
       {texts::kCannotSetLockScreen, "不能设置锁屏图片!"},
+      {texts::kDisplayName, "Quellar 每日壁纸"},
+      {texts::kNeverShow, "不再显示这张壁纸"},
+      {texts::kShowFolder, "打开壁纸所在的位置"},
       {texts::kFontName, "宋体"},
       {texts::kTitle, "Quellar"},
   };

@@ -26,6 +26,10 @@ WINE_SESSION_DESKTOP = WINE_SESSION_PARAMETERS + r'\Control Panel\Desktop'
 # The desktop menu's entry for the next picture, and where Wine keeps the user's task.
 DESKTOP_MENU_ENTRY = r'Software\Classes\DesktopBackground\Shell\Quellar'
 LOCK_SCREEN_SWITCH = r'Software\Classes\DesktopBackground\Shell\QuellarLockScreen'
+NEVER_ENTRY = r'Software\Classes\DesktopBackground\Shell\QuellarNever'
+SHOW_ENTRY = r'Software\Classes\DesktopBackground\Shell\QuellarShow'
+# The Installed apps entry, under either root.
+INSTALLED_APP = CURRENT_VERSION + r'\Uninstall\Quellar'
 TASKS_FOLDER = 'C:\\windows\\system32\\tasks'
 # Where a case gives the program a Windows version of its own.
 WINE_PROGRAM_DEFAULTS = r'Software\Wine\AppDefaults\Quellar.exe'
@@ -50,6 +54,10 @@ RESET_KEYS = [
     (HKCU, WINE_PROGRAM_DEFAULTS),
     (HKCU, DESKTOP_MENU_ENTRY),
     (HKCU, LOCK_SCREEN_SWITCH),
+    (HKCU, NEVER_ENTRY),
+    (HKCU, SHOW_ENTRY),
+    (HKLM, INSTALLED_APP),
+    (HKCU, INSTALLED_APP),
 ]
 
 # Left by an earlier installation; a run that should erase or replace them must.
@@ -83,11 +91,11 @@ def reset_state():
     for leftover in (converted, converted + '.tmp', *user_tasks()):
         if os.path.exists(leftover):
             os.remove(leftover)
-    # Choosing rounds and lock screen pictures are kept per program folder, and the cases reuse
+    # Choosing rounds, lists of pictures left out and lock screen pictures are kept per program folder, and the cases reuse
     # folder names.
     local = os.path.dirname(os.path.dirname(converted))
     for name in os.listdir(local) if os.path.isdir(local) else ():
-        if name.startswith(('QuellarRound-', 'QuellarLockScreen-')):
+        if name.startswith(('QuellarRound-', 'QuellarLockScreen-', 'QuellarLeftOut-')):
             os.remove(os.path.join(local, name))
 
 

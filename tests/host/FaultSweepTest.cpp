@@ -88,6 +88,18 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
   return first;
 }
 
+// A Windows 10 install: the wallpaper setting emptied, then the desktop menu's entries and Installed apps'.
+const std::vector<std::string> kWindows10Entries = {
+    Set(kDesktop, "Wallpaper"),          Set(kMenuEntry, "MUIVerb"),         Set(kMenuEntry, "Icon"),
+    Set(kMenuEntry, "Position"),         Set(kMenuEntry, "command\\"),      Set(kNeverEntry, "MUIVerb"),
+    Set(kNeverEntry, "Icon"),            Set(kNeverEntry, "Position"),       Set(kNeverEntry, "command\\"),
+    Set(kShowEntry, "MUIVerb"),          Set(kShowEntry, "Icon"),            Set(kShowEntry, "Position"),
+    Set(kShowEntry, "command\\"),       Set(kInstalledApp, "DisplayName"),  Set(kInstalledApp, "DisplayIcon"),
+    Set(kInstalledApp, "DisplayVersion"), Set(kInstalledApp, "Publisher"),    Set(kInstalledApp, "InstallLocation"),
+    Set(kInstalledApp, "UninstallString"), Set(kInstalledApp, "NoModify"),    Set(kInstalledApp, "NoRepair"),
+    Set(kInstalledApp, "EstimatedSize"), Set(kLockScreenEntry, "MUIVerb"),   Set(kLockScreenEntry, "Icon"),
+    Set(kLockScreenEntry, "Position"),   Set(kLockScreenEntry, "command\\")};
+
 const std::vector<std::string> kVActiveDesktop = {Set(kComponents, "GeneralFlags"), Set(kExplorer, "ShellState"),
                                                   Set(kDesktop, "WallpaperStyle"), Set(kGeneral, "WallpaperStyle"),
                                                   Set(kGeneral, "Wallpaper")};
@@ -132,16 +144,8 @@ const Scenario kScenarios[] = {
        Record(m, "gone.jpg", "2001-01-01");
      },
      "",
-     {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
-      Set(kMenuEntry, "command\\"), Set(kNeverEntry, "MUIVerb"), Set(kNeverEntry, "Icon"),
-      Set(kNeverEntry, "Position"), Set(kNeverEntry, "command\\"), Set(kShowEntry, "MUIVerb"), Set(kShowEntry, "Icon"),
-      Set(kShowEntry, "Position"), Set(kShowEntry, "command\\"), Set(kInstalledApp, "DisplayName"),
-      Set(kInstalledApp, "DisplayIcon"), Set(kInstalledApp, "DisplayVersion"), Set(kInstalledApp, "Publisher"),
-      Set(kInstalledApp, "InstallLocation"), Set(kInstalledApp, "UninstallString"), Set(kInstalledApp, "NoModify"),
-      Set(kInstalledApp, "NoRepair"), Set(kInstalledApp, "EstimatedSize"), Set(kLockScreenEntry, "MUIVerb"),
-      Set(kLockScreenEntry, "Icon"), Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"),
-      Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
-      Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
+     Then(kWindows10Entries, {Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")})},
     {"new-day run on N with Windows 10 filling the screen with a photo", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);
@@ -151,16 +155,8 @@ const Scenario kScenarios[] = {
        Record(m, "gone.jpg", "2001-01-01");
      },
      "",
-     {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
-      Set(kMenuEntry, "command\\"), Set(kNeverEntry, "MUIVerb"), Set(kNeverEntry, "Icon"),
-      Set(kNeverEntry, "Position"), Set(kNeverEntry, "command\\"), Set(kShowEntry, "MUIVerb"), Set(kShowEntry, "Icon"),
-      Set(kShowEntry, "Position"), Set(kShowEntry, "command\\"), Set(kInstalledApp, "DisplayName"),
-      Set(kInstalledApp, "DisplayIcon"), Set(kInstalledApp, "DisplayVersion"), Set(kInstalledApp, "Publisher"),
-      Set(kInstalledApp, "InstallLocation"), Set(kInstalledApp, "UninstallString"), Set(kInstalledApp, "NoModify"),
-      Set(kInstalledApp, "NoRepair"), Set(kInstalledApp, "EstimatedSize"), Set(kLockScreenEntry, "MUIVerb"),
-      Set(kLockScreenEntry, "Icon"), Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"),
-      Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
-      Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")}},
+     Then(kWindows10Entries, {Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+      Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")})},
     {"new-day run on N with Windows 10 across two monitors", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);
@@ -174,17 +170,9 @@ const Scenario kScenarios[] = {
        Record(m, "gone.jpg", "2001-01-01");
      },
      "",
-     {Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
-      Set(kMenuEntry, "command\\"), Set(kNeverEntry, "MUIVerb"), Set(kNeverEntry, "Icon"),
-      Set(kNeverEntry, "Position"), Set(kNeverEntry, "command\\"), Set(kShowEntry, "MUIVerb"), Set(kShowEntry, "Icon"),
-      Set(kShowEntry, "Position"), Set(kShowEntry, "command\\"), Set(kInstalledApp, "DisplayName"),
-      Set(kInstalledApp, "DisplayIcon"), Set(kInstalledApp, "DisplayVersion"), Set(kInstalledApp, "Publisher"),
-      Set(kInstalledApp, "InstallLocation"), Set(kInstalledApp, "UninstallString"), Set(kInstalledApp, "NoModify"),
-      Set(kInstalledApp, "NoRepair"), Set(kInstalledApp, "EstimatedSize"), Set(kLockScreenEntry, "MUIVerb"),
-      Set(kLockScreenEntry, "Icon"), Set(kLockScreenEntry, "Position"), Set(kLockScreenEntry, "command\\"),
-      Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+     Then(kWindows10Entries, {Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kGeneral, "LastScreens"), Set(kGeneral, "LastWallpaper2"), Set(kDesktop, "WallpaperStyle"),
-      Set(kDesktop, "TileWallpaper")}},
+      Set(kDesktop, "TileWallpaper")})},
     {"new-day run on N with a PNG", Kind::N,
      [](MemoryPlatform& m) {
        Register(m, Kind::N);

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <exception>
 #include <new>
 
 #include "app/Main.h"
@@ -19,6 +20,9 @@ void TApplication::CreateForm() {
     ShowException(e.Message());
   } catch (const std::bad_alloc&) {
     ShowException(EOutOfMemory().Message());
+  } catch (const std::exception& e) {
+    // A fault of the program's own: shown like any error, never a silent end.
+    ShowException(e.what());
   }
   mainForm->HandleNeeded();
 }

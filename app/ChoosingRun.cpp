@@ -27,19 +27,18 @@ void TMainForm::SelectChoicePictures() {
 bool TMainForm::RecordedPictureCounts() {
   // A path outside the program folder names no listed picture: another rule judges it.
   if (everyPictureCounts || picturePath.compare(0, programFolder.size(), programFolder) != 0) return true;
-  const std::string name = picturePath.substr(programFolder.size());
-  return std::find(choicePictures.begin(), choicePictures.end(), name) != choicePictures.end();
+  return IsChoicePicture(picturePath);
+}
+
+bool TMainForm::IsChoicePicture(const std::string& path) const {
+  if (path.size() <= programFolder.size() || path.compare(0, programFolder.size(), programFolder) != 0) return false;
+  return std::find(choicePictures.begin(), choicePictures.end(), path.substr(programFolder.size())) !=
+         choicePictures.end();
 }
 
 // Read quietly: the day test reads the date only after its other conditions hold,
 // and the round must not turn a record of another type into an error.
-bool TMainForm::RecordedToday() {
-  try {
-    return registry->ReadString(layout::kLastDateValue) == today;
-  } catch (const ERegistryException&) {
-    return false;
-  }
-}
+bool TMainForm::RecordedToday() { return registry->ReadRecord(layout::kLastDateValue) == today; }
 
 void TMainForm::ChooseNewPicture(RoundUpdate update) {
   platform.random.Seed(platform.clock.UtcMillisecondsOfDay());

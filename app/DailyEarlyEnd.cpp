@@ -11,29 +11,39 @@ namespace quellar {
 // registry reads, and must not repaint the desktop.
 bool TodaysPictureIsShown(Platform& platform, TRegistry& registry, const std::string& programFolder,
                           const std::string& convertedPictureTail) {
+  // Records that cannot be read are no records: the whole run mends them.
   registry.SetRootKey(RegistryRoot::CurrentUser);
   registry.OpenKey(layout::kGeneralKey, false);
-  const std::string recordedDate = registry.ReadString(layout::kLastDateValue);
-  const std::string recordedPicture = registry.ReadString(layout::kLastWallpaperValue);
-  const std::string recordedScreens = registry.ReadString(layout::kLastScreensValue);
+  const std::string recordedDate = registry.ReadRecord(layout::kLastDateValue);
+  const std::string recordedScreens = registry.ReadRecord(layout::kLastScreensValue);
+  const std::vector<Monitor> screens =
+      MonitorsMadeFor(platform.screen.Monitors(), platform.screen.Size(), platform.version.Number());
+  std::vector<std::string> recordedPictures = {registry.ReadRecord(layout::kLastWallpaperValue)};
+  for (size_t i = 1; i < screens.size(); ++i) {
+    recordedPictures.push_back(registry.ReadRecord(layout::kLastMonitorWallpaperPrefix + std::to_string(i + 1)));
+  }
   registry.CloseKey();
-  const std::string screensNow = ScreensText(
-      MonitorsMadeFor(platform.screen.Monitors(), platform.screen.Size(), platform.version.Number()));
-  if (recordedPicture.empty() || recordedDate != platform.clock.TodayShortDate() || recordedScreens != screensNow) {
+  const std::string& recordedPicture = recordedPictures.front();
+  if (recordedPicture.empty() || recordedDate != platform.clock.TodayShortDate() ||
+      recordedScreens != ScreensText(screens)) {
     return false;
   }
-  // People switch modes at dusk and dawn. Whether the mode would leave out every
-  // picture needs the listing: the whole run decides that.
-  if (recordedPicture.compare(0, programFolder.size(), programFolder) != 0 ||
-      !FitsThemeMode(recordedPicture.substr(programFolder.size()), ReadThemeMode(platform.registry),
-                     platform.locale)) {
-    return false;
+  // People switch modes at dusk and dawn, and every monitor's picture must be of
+  // the mode. Whether the mode would leave out every picture needs the listing:
+  // the whole run decides that.
+  const ThemeMode mode = ReadThemeMode(platform.registry);
+  for (const std::string& picture : recordedPictures) {
+    if (picture.size() <= programFolder.size() || picture.compare(0, programFolder.size(), programFolder) != 0 ||
+        !FitsThemeMode(picture.substr(programFolder.size()), mode, platform.locale)) {
+      return false;
+    }
   }
+  // The desktop shows the file, so it must still be there.
   const std::string shown = platform.desktop.SessionWallpaper();
-  if (shown.empty()) return false;
+  if (shown.empty() || !platform.files.FileExists(shown)) return false;
   if (shown == recordedPicture) return true;
   registry.OpenKey(layout::kShellFoldersKey, false);
-  const std::string localAppData = registry.ReadString(layout::kLocalAppDataValue);
+  const std::string localAppData = registry.ReadRecord(layout::kLocalAppDataValue);
   registry.CloseKey();
   return !localAppData.empty() && shown == localAppData + convertedPictureTail;
 }

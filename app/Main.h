@@ -62,6 +62,8 @@ class TMainForm {
   // from (a folder of the other mode, the list of pictures left out): the
   // day's picture is then chosen again.
   bool RecordedPictureCounts();
+  // `path` is programFolder and one of choicePictures.
+  bool IsChoicePicture(const std::string& path) const;
   // The record's date equals today; a record that cannot be read is no date.
   bool RecordedToday();
   // A new choice now, in place of picturePath (the recorded picture on entry),
@@ -90,6 +92,8 @@ class TMainForm {
   void ChooseMonitorPictures();
   // The recorded screens are not those the picture would be made for now.
   bool MadeForOtherScreens();
+  // The day's picture is converted, but its Wallpaper1.bmp is not there.
+  bool ConvertedPictureIsGone();
   // Wallpaper1.bmp over all monitors, each its own picture.
   void SaveAcrossMonitors();
   // "LastScreens" and the other monitors' pictures, once the file work is done.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/Main.h"
-#include "core/Exception.h"
 #include "core/PathText.h"
 #include "picture/Bitmap.h"
 #include "picture/BitmapFile.h"
@@ -40,20 +39,27 @@ void TMainForm::TakeScreens() {
 bool TMainForm::MadeForOtherScreens() {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
-  const std::string recorded = registry->ReadString(layout::kLastScreensValue);
+  const std::string recorded = registry->ReadRecord(layout::kLastScreensValue);
   registry->CloseKey();
   return recorded != ScreensText(screens);
 }
 
+// A clean-up tool may delete Wallpaper1.bmp during the day: handed over missing,
+// it would leave the desktop black until the next day.
+bool TMainForm::ConvertedPictureIsGone() {
+  const bool converted = screens.size() > 1 || ConvertedFormat(KindOf(PictureExtension()), machine).has_value();
+  return converted && !convertedPicturePath.empty() && !platform.files.FileExists(convertedPicturePath);
+}
+
 void TMainForm::ChooseMonitorPictures() {
   if (screens.empty()) return;
-  remake = !pictureChanged && MadeForOtherScreens();
+  remake = !pictureChanged && (MadeForOtherScreens() || ConvertedPictureIsGone());
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
-  const size_t recordedMonitors = MonitorCount(registry->ReadString(layout::kLastScreensValue));
-  std::vector<std::string> yesterday(screens.size());
-  for (size_t i = 1; i < screens.size(); ++i) yesterday[i] = registry->ReadString(MonitorWallpaperValue(i));
+  const size_t recordedMonitors = MonitorCount(registry->ReadRecord(layout::kLastScreensValue));
   registry->CloseKey();
+  std::vector<std::string> yesterday(screens.size());
+  for (size_t i = 1; i < screens.size(); ++i) yesterday[i] = RecordedPictureOf(i);
 
   // A same-day run keeps every monitor's picture; a monitor that is new, or
   // whose picture is gone, gets a new one.
@@ -61,7 +67,10 @@ void TMainForm::ChooseMonitorPictures() {
   bool seeded = pictureChanged;
   for (size_t i = 1; i < screens.size(); ++i) {
     std::string path = yesterday[i];
-    const bool keep = !pictureChanged && i < recordedMonitors && platform.files.FileExists(path) && leftOutMonitor != i;
+    // Judged as the primary's is: one of the pictures the choice draws from (so of
+    // this folder, of the mode, not left out), and still there.
+    const bool keep = !pictureChanged && i < recordedMonitors && IsChoicePicture(path) &&
+                      platform.files.FileExists(path) && leftOutMonitor != i;
     if (!keep) {
       if (!seeded) platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
       seeded = true;
@@ -102,12 +111,8 @@ void TMainForm::SaveAcrossMonitors() {
 std::string TMainForm::RecordedPictureOf(size_t index) {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
-  std::string path;
-  try {
-    path = registry->ReadString(index == 0 ? std::string(layout::kLastWallpaperValue) : MonitorWallpaperValue(index));
-  } catch (const ERegistryException&) {
-    path.clear();
-  }
+  const std::string path =
+      registry->ReadRecord(index == 0 ? std::string(layout::kLastWallpaperValue) : MonitorWallpaperValue(index));
   registry->CloseKey();
   return path;
 }

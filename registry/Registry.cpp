@@ -94,6 +94,14 @@ std::string TRegistry::ReadFixedText(const std::string& name) {
   return text;
 }
 
+std::string TRegistry::ReadRecord(const std::string& name) {
+  try {
+    return ReadString(name);
+  } catch (const ERegistryException&) {
+    return std::string();
+  }
+}
+
 std::optional<uint32_t> TRegistry::ReadDword(const std::string& name) {
   RegistryValue value;
   if (!currentKey || currentKey->Query(name, value) != RegistryStatus::Ok) return std::nullopt;

@@ -10,6 +10,12 @@ std::vector<Monitor> MonitorsMadeFor(const std::vector<Monitor>& monitors, Scree
   for (const Monitor& m : monitors) {
     if (m.width > 0 && m.height > 0) shown.push_back(m);
   }
+  // Windows does not promise an order: by position, so that the record and each
+  // monitor's picture stay with their monitor.
+  std::stable_sort(shown.begin(), shown.end(), [](const Monitor& a, const Monitor& b) {
+    if (a.primary != b.primary) return a.primary;
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+  });
   if (shown.size() > 1 && SpansMonitors(version)) return shown;
   return {Monitor{0, 0, primarySize.width, primarySize.height, true}};
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/Main.h"
+#include "app/ProfileFolder.h"
 #include "app/ThemeSetting.h"
-#include "core/Exception.h"
 #include "picture/ReplacedFile.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
@@ -68,17 +68,6 @@ std::string TMainForm::LeftOutListPath() {
   return folder.empty() ? std::string() : folder + tail;
 }
 
-std::string TMainForm::LocalAppDataFolder(size_t room) {
-  registry->SetRootKey(RegistryRoot::CurrentUser);
-  registry->OpenKey(layout::kShellFoldersKey, false);
-  CodePagePath folder;
-  try {
-    folder = registry->ReadPath(layout::kLocalAppDataValue, room);
-  } catch (const ERegistryException&) {
-    folder = CodePagePath{};
-  }
-  registry->CloseKey();
-  return folder.form == CodePagePath::Form::Usable ? folder.path : std::string();
-}
+std::string TMainForm::LocalAppDataFolder(size_t room) { return quellar::LocalAppDataFolder(*registry, room); }
 
 }  // namespace quellar

@@ -1,6 +1,8 @@
 #include "app/DailyEarlyEnd.h"
 
+#include "app/ProfileFolder.h"
 #include "app/ThemeSetting.h"
+#include "picture/ReplacedFile.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
 #include "wallpaper/Screens.h"
@@ -42,9 +44,8 @@ bool TodaysPictureIsShown(Platform& platform, TRegistry& registry, const std::st
   const std::string shown = platform.desktop.SessionWallpaper();
   if (shown.empty() || !platform.files.FileExists(shown)) return false;
   if (shown == recordedPicture) return true;
-  registry.OpenKey(layout::kShellFoldersKey, false);
-  const std::string localAppData = registry.ReadRecord(layout::kLocalAppDataValue);
-  registry.CloseKey();
+  // As the run names it: the short form where the code page cannot hold the long one.
+  const std::string localAppData = LocalAppDataFolder(registry, TemporaryPathOf(convertedPictureTail).size());
   return !localAppData.empty() && shown == localAppData + convertedPictureTail;
 }
 

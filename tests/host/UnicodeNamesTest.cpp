@@ -382,6 +382,28 @@ TEST(UnicodeNames, TheConvertedPicturesFolderGoesByItsShortPathOrStopsTheRunBefo
   }
 }
 
+// The unlock's early end compares the session's wallpaper with the path the run
+// handed over, the short one, not with the lossy long form.
+TEST(UnicodeNames, TheUnlockEndsEarlyWhereTheProfileFolderGoesByItsShortPath) {
+  MemoryPlatform m;
+  SetUpMachine(m, Kind::N, kExe);
+  Register(m, Kind::N);
+  m.version.number = {10, 0};
+  m.files.AddFolder(kUtf8Profile);
+  m.files.Lookup(kUtf8Profile)->nameOutsideCodePage = true;
+  m.files.Lookup(kUtf8Profile)->shortName = "UKASZ~1";
+  m.files.AddFolder(kUtf8Profile + "\\AppData\\Local\\Microsoft");
+  m.registry.SetPathBeyondCodePage(kHkcu, layout::kShellFoldersKey, layout::kLocalAppDataValue, kLossyLocal,
+                                   Form::OutsideCodePage, kShortLocal);
+  m.files.AddFile(kFolder + "sea.jpg", EncodeJpeg({40, 30}));
+  StartProgram(m);
+  ASSERT_EQ(m.desktop.wallpapers, std::vector<std::string>{kShortLocal + "\\Microsoft\\Wallpaper1.bmp"});
+  m.files.operations.clear();
+  StartProgram(m, "/daily");
+  EXPECT_EQ(m.desktop.wallpapers.size(), 1u);
+  EXPECT_TRUE(m.files.operations.empty());
+}
+
 // The save first writes "\Microsoft\Wallpaper1.bmp.tmp", 29 characters more
 // than the folder, and the code page's calls take fewer than 260.
 TEST(UnicodeNames, AProfileFolderTooLongForTheTemporaryFileStopsTheRunBeforeAnyChange) {

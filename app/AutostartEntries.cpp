@@ -1,5 +1,7 @@
 #include "app/AutostartEntries.h"
 
+#include <memory>
+
 #include "core/Exception.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
@@ -30,6 +32,22 @@ bool AutostartEntries::RemoveAll() {
   bool removed = false;
   for (auto place = places.rbegin(); place != places.rend(); ++place) removed = Remove(*place) || removed;
   return removed;
+}
+
+void AutostartEntries::RemoveMachineWide(const std::string& command) {
+  if (Read(places.front()) != command) return;
+  try {
+    Remove(places.front());
+  } catch (const ERegistryException&) {
+    registry.CloseKey();
+  }
+}
+
+bool AutostartEntries::StartsForEveryUser(const std::string& command, RegistryStore& store) {
+  const std::optional<RegistryRoot> root = RootOf(command);
+  if (root) return *root == places.front().root;
+  std::unique_ptr<RegistryKey> key;
+  return store.Open(places.front().root, places.front().key, RegistryAccess::Full, key) == RegistryStatus::Ok;
 }
 
 std::optional<RegistryRoot> AutostartEntries::RootOf(const std::string& command) {

@@ -24,6 +24,11 @@ class AutostartEntries {
   // Deletes every entry, the user's own first; true when any was there. A
   // refused delete raises.
   bool RemoveAll();
+  // Deletes the machine-wide entry where it starts `command`; a refusal is quiet.
+  void RemoveMachineWide(const std::string& command);
+  // Whether a write of a new entry would go to the machine-wide place (it is
+  // open to this user), or the machine-wide place already starts `command`.
+  bool StartsForEveryUser(const std::string& command, RegistryStore& store);
   // The root of the first place that starts `command`; nullopt when none does.
   std::optional<RegistryRoot> RootOf(const std::string& command);
 

@@ -56,4 +56,13 @@ void RemoveDailyStarts(Platform& platform, TRegistry& registry) {
   for (const char* key : {layout::kDesktopVerbKey, layout::kNeverVerbKey, layout::kShowVerbKey}) registry.DeleteKey(key);
 }
 
+void RemoveTaskStarting(Platform& platform, const std::string& exePath) {
+  const std::string userSid = platform.process.UserSid();
+  if (userSid.empty()) return;
+  std::string xml;
+  if (platform.tasks.ReadTask(DailyTaskName(userSid), xml) == TaskStatus::Ok && XmlElementText(xml, "Command") == exePath) {
+    platform.tasks.DeleteTask(DailyTaskName(userSid));
+  }
+}
+
 }  // namespace quellar

@@ -22,6 +22,9 @@ void KeepDailyStarts(Platform& platform, TRegistry& registry, const std::string&
 // Deletes both; what cannot be deleted stays, without a word.
 void RemoveDailyStarts(Platform& platform, TRegistry& registry);
 
+// Deletes the user's task where it starts `exePath`.
+void RemoveTaskStarting(Platform& platform, const std::string& exePath);
+
 // The user's own task: task names are shared by every user of the machine.
 std::string DailyTaskName(const std::string& userSid);
 

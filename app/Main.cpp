@@ -101,6 +101,10 @@ void TMainForm::FormCreate() {
     Finish();
     return;
   }
+  if (RefuseFolderOthersCanChange()) {
+    Finish();
+    return;
+  }
   TakeScreens();
   if (startArgument == layout::kNeverArgument) LeaveOutPictureUnderPointer();
   SelectChoicePictures();

@@ -54,6 +54,9 @@ class TMainForm {
   // Releases the run lock, then shows `text`; nothing is read or written after.
   void TellUser(const char* text, uint32_t flags = kMbOk);
   void Uninstall();
+  // True when this copy starts, or would start, for every user from a folder
+  // that others can change: it then removes that start and tells the user.
+  bool RefuseFolderOthersCanChange();
   // True when the run goes on to choose and apply a picture.
   bool Register();
   // Decides today's picture; RecordChoice writes it down.

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/FileSecurity.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
 #include "platform/LockScreen.h"
@@ -33,6 +34,7 @@ struct Platform {
   RunLock& runLock;
   TaskScheduler& tasks;
   LockScreen& lockScreen;
+  FileSecurity& security;
 };
 
 }  // namespace quellar

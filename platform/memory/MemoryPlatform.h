@@ -25,10 +25,11 @@ struct MemoryPlatform {
   MemoryWindowShell shell{journal, runLock};
   MemoryTaskScheduler tasks;
   MemoryLockScreen lockScreen{journal, files};
+  MemoryFileSecurity security;
 
   Platform Services() {
     return Platform{registry, files, process, screen, version, desktop, decoders, clock, locale, random, shell, runLock,
-                    tasks, lockScreen};
+                    tasks, lockScreen, security};
   }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/memory/MemoryServices.h"
 
+#include <utility>
+
 namespace quellar {
 
 std::vector<Monitor> MemoryScreen::Monitors() {
@@ -80,5 +82,30 @@ TaskStatus MemoryTaskScheduler::DeleteTask(const std::string& name) {
   if (refuses) return TaskStatus::Refused;
   return tasks.erase(name) > 0 ? TaskStatus::Ok : TaskStatus::NotFound;
 }
+
+namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+SecurityInfo MemoryFileSecurity::Read(const std::string& path) {
+  read.push_back(path);
+  const auto found = lists.find(Upper(path));
+  if (found != lists.end()) return found->second;
+  SecurityInfo safe;
+  safe.readable = true;
+  safe.ownerSid = "S-1-5-32-544";
+  safe.allowed = {{"S-1-5-18", kGenericAll, false}, {"S-1-5-32-544", kGenericAll, false},
+                  {"S-1-5-32-545", 0x1200A9, false}};
+  return safe;
+}
+
+void MemoryFileSecurity::Set(const std::string& path, SecurityInfo info) { lists[Upper(path)] = std::move(info); }
 
 }  // namespace quellar

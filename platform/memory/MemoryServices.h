@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/FileSecurity.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
@@ -155,6 +156,19 @@ class MemoryWindowShell : public WindowShell {
  private:
   Journal& journal;
   const MemoryRunLock& runLock;
+};
+
+// Access lists by path (case-insensitive); a path not set has the safe list an
+// installer's folder under Program Files has: owned by Administrators, written
+// only by SYSTEM and Administrators.
+class MemoryFileSecurity : public FileSecurity {
+ public:
+  SecurityInfo Read(const std::string& path) override;
+  void Set(const std::string& path, SecurityInfo info);
+  std::vector<std::string> read;  // the paths asked for, in order
+
+ private:
+  std::map<std::string, SecurityInfo> lists;  // by upper-cased path
 };
 
 // The root folder of a Task Scheduler that keeps each task's XML as registered.

@@ -27,6 +27,8 @@ TEST(Texts, AreTheChineseTextsInCodePage936) {
       {texts::kCannotInstall, "不能安装!请把本软件移至图片目录中，再试一次!"},
       {texts::kInstalledNextStart, "安装成功!下次启动才能生效."},
       {texts::kInstalled, "安装成功!"},
+      {texts::kFolderOthersCanChange,
+       "不能安装!其他用户可以修改本软件所在的目录，请把本软件和图片移至只有管理员能修改的目录中，再试一次!"},
       {texts::kLockScreenTurnOn, "锁屏也用每日壁纸"},
       {texts::kLockScreenTurnOff, "锁屏不用每日壁纸"},
       {texts::kCannotSetLockScreen, "不能设置锁屏图片!"},

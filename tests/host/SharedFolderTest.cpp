@@ -1,0 +1,162 @@
+// An install for every user only from a folder that no one but the trusted
+// can change: the access rule, and the runs that refuse.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PngFixtures.h"
+#include "TestMachine.h"
+#include "app/SharedFolderCheck.h"
+#include "core/TaskXml.h"
+
+namespace quellar {
+namespace {
+
+using namespace quellar::testing;
+
+const std::string kExe = "C:\\Photos\\2019\\Quellar.exe";
+const std::string kUser = "S-1-5-21-1004336348-1177238915-682003330-1001";
+const std::string kOtherUser = "S-1-5-21-1004336348-1177238915-682003330-1002";
+const std::string kAuthenticatedUsers = "S-1-5-11";
+const std::string kAdministrators = "S-1-5-32-544";
+const std::string kRefused =
+    "\xB2\xBB\xC4\xDC\xB0\xB2\xD7\xB0!\xC6\xE4\xCB\xFB\xD3\xC3\xBB\xA7\xBF\xC9\xD2\xD4\xD0\xDE\xB8\xC4\xB1\xBE"
+    "\xC8\xED\xBC\xFE\xCB\xF9\xD4\xDA\xB5\xC4\xC4\xBF\xC2\xBC\xA3\xAC\xC7\xEB\xB0\xD1\xB1\xBE\xC8\xED\xBC\xFE"
+    "\xBA\xCD\xCD\xBC\xC6\xAC\xD2\xC6\xD6\xC1\xD6\xBB\xD3\xD0\xB9\xDC\xC0\xED\xD4\xB1\xC4\xDC\xD0\xDE\xB8\xC4"
+    "\xB5\xC4\xC4\xBF\xC2\xBC\xD6\xD0\xA3\xAC\xD4\xD9\xCA\xD4\xD2\xBB\xB4\xCE!";
+
+// What Windows gives an administrator's folder: SYSTEM and Administrators write,
+// users read, the creator's entry for the children only, and one more entry.
+SecurityInfo ListWith(AllowEntry extra, std::string owner = kAdministrators) {
+  SecurityInfo info;
+  info.readable = true;
+  info.ownerSid = std::move(owner);
+  info.allowed = {{"S-1-5-18", kGenericAll, false},
+                  {kAdministrators, kGenericAll, false},
+                  {"S-1-5-32-545", 0x1200A9, false},
+                  {"S-1-3-0", kGenericAll, true},
+                  std::move(extra)};
+  return info;
+}
+
+TEST(SharedFolder, TheRightsThatLetOthersReplaceTheProgramAtEachLevel) {
+  const std::string file = kExe, folder = "C:\\Photos\\2019", above = "C:\\Photos", root = "C:\\";
+  const struct {
+    const char* name;
+    std::string path;
+    SecurityInfo info;
+    bool wayIn;
+  } cases[] = {
+      {"the file: write data", file, ListWith({kAuthenticatedUsers, kFileWriteData, false}), true},
+      {"the file: append data", file, ListWith({kAuthenticatedUsers, kFileAppendData, false}), true},
+      {"the file: delete", file, ListWith({kAuthenticatedUsers, kDelete, false}), true},
+      {"the file: write the access list", file, ListWith({kAuthenticatedUsers, kWriteDac, false}), true},
+      {"the file: take ownership", file, ListWith({kAuthenticatedUsers, kWriteOwner, false}), true},
+      {"the file: generic write", file, ListWith({kAuthenticatedUsers, kGenericWrite, false}), true},
+      {"the file: generic all", file, ListWith({kAuthenticatedUsers, kGenericAll, false}), true},
+      {"the file: read and run only", file, ListWith({kAuthenticatedUsers, 0x1200A9, false}), false},
+      {"the file: delete a child means nothing there", file, ListWith({kAuthenticatedUsers, kFileDeleteChild, false}),
+       false},
+      {"its folder: add a file", folder, ListWith({kAuthenticatedUsers, kFileWriteData, false}), true},
+      {"its folder: add a subfolder", folder, ListWith({kAuthenticatedUsers, kFileAppendData, false}), true},
+      {"its folder: delete a child", folder, ListWith({kAuthenticatedUsers, kFileDeleteChild, false}), true},
+      {"its folder: delete", folder, ListWith({kAuthenticatedUsers, kDelete, false}), true},
+      {"its folder: write the access list", folder, ListWith({kAuthenticatedUsers, kWriteDac, false}), true},
+      {"its folder: the creator's entry, for children only", folder, ListWith({"S-1-3-0", kGenericAll, true}),
+       false},
+      {"its folder: another user's entry for children only", folder, ListWith({kOtherUser, kGenericAll, true}),
+       false},
+      {"a folder above: add a file is no way in", above, ListWith({kAuthenticatedUsers, kFileWriteData, false}),
+       false},
+      {"a folder above: generic write is no way in", above, ListWith({kAuthenticatedUsers, kGenericWrite, false}),
+       false},
+      {"a folder above: delete a child", above, ListWith({kAuthenticatedUsers, kFileDeleteChild, false}), true},
+      {"a folder above: delete", above, ListWith({kAuthenticatedUsers, kDelete, false}), true},
+      {"a folder above: take ownership", above, ListWith({kAuthenticatedUsers, kWriteOwner, false}), true},
+      {"the drive's root: generic all", root, ListWith({kAuthenticatedUsers, kGenericAll, false}), true},
+      {"the installing user may", folder, ListWith({kUser, kGenericAll, false}), false},
+      {"TrustedInstaller may",
+       file, ListWith({"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", kGenericAll, false}), false},
+      {"an owner who is another user", folder, ListWith({kAdministrators, kGenericAll, false}, kOtherUser), true},
+      {"the installing user as owner", folder, ListWith({kAdministrators, kGenericAll, false}, kUser), false},
+      {"no access list at all (FAT)", above, [] {
+         SecurityInfo info = ListWith({kAdministrators, kGenericAll, false});
+         info.nullDacl = true;
+         info.allowed.clear();
+         return info;
+       }(), true},
+      {"an access list that cannot be read", root, SecurityInfo{}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSecurity security;
+    security.Set(c.path, c.info);
+    MemoryLocale locale;
+    EXPECT_EQ(OthersCanReplace(security, kExe, kUser, locale), c.wayIn);
+    EXPECT_EQ(security.read.back(), c.wayIn ? c.path : root);  // it reads down to the root unless stopped
+  }
+}
+
+// An administrator's machine (the machine-wide Run key open to it) with the
+// program in C:\Photos\2019 and the folder open to every signed-in user.
+std::unique_ptr<MemoryPlatform> OpenFolder(Kind kind = Kind::N) {
+  auto m = std::make_unique<MemoryPlatform>();
+  SetUpMachine(*m, kind, kExe);
+  m->version.number = {10, 0};
+  m->process.userSid = kUser;
+  m->files.AddFile("C:\\Photos\\2019\\a.png", FlatPng(40, 30, 1, 2, 3));
+  m->files.AddFile("C:\\Photos\\2019\\b.png", FlatPng(40, 30, 4, 5, 6));
+  m->security.Set("C:\\Photos\\2019", ListWith({kAuthenticatedUsers, 0x1301BF, false}));  // Modify
+  return m;
+}
+
+TEST(SharedFolder, AnInstallForEveryUserFromAnOpenFolderIsRefusedAndUndone) {
+  auto m = OpenFolder();
+  // Installed while the folder was safe: the entry, the task and today's picture.
+  Register(*m, Kind::N);
+  m->tasks.tasks["Quellar-" + kUser] = DailyTaskXml({kUser, kExe, "/daily"});
+  StartProgram(*m);
+  EXPECT_EQ(MessageTexts(*m), std::vector<std::string>{kRefused});
+  EXPECT_EQ(m->shell.messages[0].flags, kMbOk | kMbIconError);
+  EXPECT_FALSE(m->registry.Value(kHklm, layout::kRunKey, layout::kAutostartValue).has_value());
+  EXPECT_TRUE(m->tasks.tasks.empty());
+  EXPECT_TRUE(m->desktop.wallpapers.empty());
+  EXPECT_FALSE(m->registry.KeyExists(kHkcu, "Software\\Classes\\DesktopBackground\\Shell\\Quellar"));
+  EXPECT_FALSE(m->registry.KeyExists(kHklm, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quellar"));
+
+  // A first install there writes nothing at all.
+  auto fresh = OpenFolder();
+  StartProgram(*fresh);
+  EXPECT_EQ(MessageTexts(*fresh), std::vector<std::string>{kRefused});
+  EXPECT_TRUE(fresh->registry.mutations.empty());
+  EXPECT_TRUE(fresh->tasks.registered.empty());
+}
+
+TEST(SharedFolder, AUsersOwnInstallAndOldWindowsGoOnAsBefore) {
+  const struct {
+    const char* name;
+    std::function<void(MemoryPlatform&)> setUp;
+    Kind kind;
+  } cases[] = {
+      {"a standard user: the machine's Run key is closed to them",
+       [](MemoryPlatform& m) { m.registry.DenyFullAccess(kHklm, layout::kRunKey); }, Kind::N},
+      {"a user's own entry starts this copy",
+       [](MemoryPlatform& m) {
+         m.registry.SetString(kHkcu, layout::kRunKey, layout::kAutostartValue, "\"" + kExe + "\"");
+       },
+       Kind::N},
+      {"a V machine", [](MemoryPlatform&) {}, Kind::V},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = OpenFolder(c.kind);
+    c.setUp(*m);
+    StartProgram(*m);
+    for (const std::string& text : MessageTexts(*m)) EXPECT_NE(text, kRefused);
+    EXPECT_FALSE(m->shell.windowShown);
+    EXPECT_TRUE(m->security.read.empty() || c.kind == Kind::N);
+  }
+}
+
+}  // namespace
+}  // namespace quellar

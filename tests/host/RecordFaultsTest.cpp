@@ -1,10 +1,13 @@
 // Records and files changed behind the program's back between runs of a day:
 // each ends in a normal run that mends them, never in an error at every logon.
+// And the edge cases of the day's runs a review found untested.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "PictureFixtures.h"
 #include "PngFixtures.h"
+#include "core/TaskXml.h"
 #include "TestMachine.h"
 
 namespace quellar {
@@ -149,6 +152,39 @@ TEST(RecordFaults, MonitorsKeepTheirPicturesWhateverOrderWindowsListsThemIn) {
   EXPECT_EQ(Recorded(*m, "LastWallpaper2"), left);
   EXPECT_EQ(Recorded(*m, "LastWallpaper3"), right);
   for (const std::string& op : m->files.operations) EXPECT_EQ(op.find("create"), std::string::npos) << op;
+}
+
+TEST(RecordFaults, TheUnlockEndsEarlyOnABitmapShownStraightFromTheFolder) {
+  auto m = std::make_unique<MemoryPlatform>();
+  SetUpMachine(*m, Kind::N, kExe);
+  Register(*m, Kind::N);
+  m->version.number = {10, 0};
+  m->files.AddFile(kFolder + "b.bmp", Bitmap24(40, 30));
+  StartProgram(*m);
+  ASSERT_EQ(m->desktop.wallpapers, std::vector<std::string>{kFolder + "b.bmp"});
+  m->files.operations.clear();
+  StartProgram(*m, "/daily");
+  EXPECT_EQ(m->desktop.wallpapers.size(), 1u);
+  EXPECT_TRUE(m->files.operations.empty());
+}
+
+TEST(RecordFaults, AMonitorOfSizeZeroIsNoMonitor) {
+  auto m = AfterTodaysFirstRun();
+  m->screen.monitors = {{0, 0, 64, 48, true}, {64, 0, 0, 0, false}};
+  m->clock.today = "2026-12-17";
+  StartProgram(*m);
+  EXPECT_EQ(Recorded(*m, "LastScreens"), "64x48+0+0");
+  EXPECT_EQ(Recorded(*m, "LastWallpaper2"), "-");
+}
+
+TEST(RecordFaults, ATaskWhoseArgumentsDifferIsRegisteredAgain) {
+  auto m = AfterTodaysFirstRun();
+  const std::string name = "Quellar-" + m->process.userSid;
+  m->tasks.tasks[name] = DailyTaskXml({m->process.userSid, kExe, "/next"});
+  m->tasks.registered.clear();
+  StartProgram(*m);
+  EXPECT_EQ(m->tasks.registered, std::vector<std::string>{name});
+  EXPECT_EQ(m->tasks.tasks[name], DailyTaskXml({m->process.userSid, kExe, "/daily"}));
 }
 
 }  // namespace

@@ -19,14 +19,20 @@ const std::string kFolder = "C:\\Pictures\\";
 const std::string kExe = kFolder + "Quellar.exe";
 const std::vector<Monitor> kTwoMonitors = {{0, 0, 64, 48, true}, {-30, 4, 30, 40, false}};
 
-// An installed Windows 10 machine on two monitors whose first run of the day is done.
-std::unique_ptr<MemoryPlatform> AfterTodaysFirstRun() {
+// An installed Windows 10 machine on two monitors, without pictures yet.
+std::unique_ptr<MemoryPlatform> TwoMonitors() {
   auto m = std::make_unique<MemoryPlatform>();
   SetUpMachine(*m, Kind::N, kExe);
   Register(*m, Kind::N);
   m->version.number = {10, 0};
   m->screen.size = {64, 48};
   m->screen.monitors = kTwoMonitors;
+  return m;
+}
+
+// The same with three pictures, whose first run of the day is done.
+std::unique_ptr<MemoryPlatform> AfterTodaysFirstRun() {
+  auto m = TwoMonitors();
   m->files.AddFile(kFolder + "red.png", FlatPng(80, 60, 200, 0, 0));
   m->files.AddFile(kFolder + "blue.png", FlatPng(80, 60, 0, 0, 200));
   m->files.AddFile(kFolder + "green.png", FlatPng(80, 60, 0, 200, 0));
@@ -94,12 +100,7 @@ TEST(RecordFaults, ScreensOfAnotherTypeCountAsChangedAndAreWrittenBack) {
 }
 
 TEST(RecordFaults, AfterAModeSwitchEveryMonitorGetsAPictureOfTheMode) {
-  auto m = std::make_unique<MemoryPlatform>();
-  SetUpMachine(*m, Kind::N, kExe);
-  Register(*m, Kind::N);
-  m->version.number = {10, 0};
-  m->screen.size = {64, 48};
-  m->screen.monitors = kTwoMonitors;
+  auto m = TwoMonitors();
   m->files.AddFolder(kFolder + "dark");
   m->files.AddFolder(kFolder + "light");
   for (const char* name : {"dark\\a.png", "dark\\b.png", "light\\c.png", "light\\d.png"}) {

@@ -228,6 +228,26 @@ DecodedPart PartToDecode(j_decompress_ptr cinfo, const PictureWindow& needs) {
   return part.left < part.right && part.top < part.bottom ? part : whole;
 }
 
+// libjpeg-turbo 2.1's jpeg_crop_scanline sets each component's row width without
+// its scaled DCT size: where a component is scaled otherwise than the smallest
+// and an upsampling step is left, that step walks past the cut and leaves the
+// colour planes empty from the window's middle on (4x2 and 2x4 sampling at 4/8
+// and 2/8). Such pictures are decoded whole across.
+bool CropsColumnsRight(j_decompress_ptr cinfo) {
+  for (int i = 0; i < cinfo->num_components; ++i) {
+    const jpeg_component_info& component = cinfo->comp_info[i];
+#if JPEG_LIB_VERSION >= 70
+    const int scaled = component.DCT_h_scaled_size, smallest = cinfo->min_DCT_h_scaled_size;
+#else
+    const int scaled = component.DCT_scaled_size, smallest = cinfo->min_DCT_scaled_size;
+#endif
+    const bool upsampled = cinfo->max_h_samp_factor * smallest > component.h_samp_factor * scaled ||
+                           cinfo->max_v_samp_factor * smallest > component.v_samp_factor * scaled;
+    if (scaled != smallest && upsampled) return false;
+  }
+  return true;
+}
+
 // Hands the rows the sink reads to it; false when it stopped. What it does not
 // read is neither transformed nor coloured.
 bool ReadRows(j_decompress_ptr cinfo, RowSink& sink) {
@@ -237,7 +257,7 @@ bool ReadRows(j_decompress_ptr cinfo, RowSink& sink) {
   JSAMPARRAY rows = RowBuffer(cinfo, cinfo->output_width * components);
   JSAMPARRAY bgr = cmyk ? RowBuffer(cinfo, cinfo->output_width * 3) : nullptr;
   JDIMENSION left = 0;
-  if (part.left > 0 || part.right < cinfo->output_width) {
+  if ((part.left > 0 || part.right < cinfo->output_width) && CropsColumnsRight(cinfo)) {
     JDIMENSION width = part.right - part.left;
     left = part.left;
     jpeg_crop_scanline(cinfo, &left, &width);  // widened to whole blocks; output_width becomes `width`

@@ -177,6 +177,13 @@ TEST_F(JpegLoading, DecodesOnlyTheWindowTheSinkReadsAsAWholeDecodeWould) {
       {203, 157, JpegColour::Rgb, false, 2, 2, true}, {203, 157, JpegColour::Rgb, false, 2, 1, true},
       {203, 157, JpegColour::Rgb, false, 1, 2, true}, {203, 157, JpegColour::Rgb, false, 1, 1, true},
       {203, 157, JpegColour::Rgb, true, 2, 2, true},  {203, 157, JpegColour::Cmyk, false, 1, 1, true},
+      // Sampled 4:1:0 and 2x4, whose colour planes libjpeg-turbo's crop left empty
+      // from the window's middle on at 4/8 and 2/8; and the others phones and
+      // scanners write, progressive too (a window cut on both sides once never ended).
+      {203, 157, JpegColour::Rgb, false, 4, 2, true}, {203, 157, JpegColour::Rgb, true, 4, 2, true},
+      {203, 257, JpegColour::Rgb, false, 2, 4, true}, {203, 257, JpegColour::Rgb, true, 2, 4, true},
+      {203, 157, JpegColour::Rgb, false, 4, 1, true}, {203, 257, JpegColour::Rgb, false, 1, 4, true},
+      {203, 157, JpegColour::Rgb, false, 3, 1, true}, {203, 157, JpegColour::Rgb, true, 1, 2, true},
   };
   for (const JpegPicture& picture : pictures) {
     Put(EncodeJpeg(picture));
@@ -187,7 +194,8 @@ TEST_F(JpegLoading, DecodesOnlyTheWindowTheSinkReadsAsAWholeDecodeWould) {
       CollectedPicture whole;
       ASSERT_TRUE(DecodeJpeg(files, kPath, false, whole, eighths));
       WindowedPicture part;
-      part.block = 2 * eighths;
+      // Past a block of margin above: taller blocks need a window further down.
+      part.block = std::max(2, picture.lumaDown) * eighths;
       ASSERT_TRUE(DecodeJpeg(files, kPath, false, part, eighths));
       const PictureWindow& w = part.window;
       for (int y = w.top; y < w.bottom; ++y) {

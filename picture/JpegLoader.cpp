@@ -205,8 +205,8 @@ void DiscardTheRest(j_decompress_ptr cinfo, JSAMPARRAY row) {
   while (cinfo->output_scanline < cinfo->output_height) jpeg_read_scanlines(cinfo, row, 1);
 }
 
-// What is decoded of a picture whose sink reads only `needs` of it: a block
-// more on each side, as the decoder makes a part's edges as a picture's edges
+// What is decoded of a picture whose sink reads only `needs` of it: a block (two
+// for a progressive file) more on each side, as the decoder makes a part's edges as a picture's edges
 // where a whole decode blends them with their neighbours. A picture quantized
 // to a palette is decoded whole.
 struct DecodedPart {
@@ -216,9 +216,11 @@ struct DecodedPart {
 DecodedPart PartToDecode(j_decompress_ptr cinfo, const PictureWindow& needs) {
   const DecodedPart whole{0, 0, cinfo->output_width, cinfo->output_height};
   if (cinfo->quantize_colors) return whole;
-  // A block's side in output pixels: eight scaled by the decode's eighths.
-  const long blockWidth = static_cast<long>(cinfo->max_h_samp_factor) * static_cast<long>(cinfo->scale_num);
-  const long blockHeight = static_cast<long>(cinfo->max_v_samp_factor) * static_cast<long>(cinfo->scale_num);
+  // A block's side in output pixels: eight scaled by the decode's eighths. A
+  // progressive file cut short is smoothed from two blocks around: two of margin.
+  const long blocks = cinfo->progressive_mode ? 2 : 1;
+  const long blockWidth = blocks * cinfo->max_h_samp_factor * static_cast<long>(cinfo->scale_num);
+  const long blockHeight = blocks * cinfo->max_v_samp_factor * static_cast<long>(cinfo->scale_num);
   auto clamped = [](long value, JDIMENSION length) {
     return static_cast<JDIMENSION>(std::clamp<long>(value, 0, static_cast<long>(length)));
   };

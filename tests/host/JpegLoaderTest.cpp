@@ -203,8 +203,33 @@ TEST_F(JpegLoading, DecodesOnlyTheWindowTheSinkReadsAsAWholeDecodeWould) {
         const auto wanted = whole.rows.at(y).begin() + 3 * w.left, given = part.rows[y].begin() + 3 * w.left;
         EXPECT_TRUE(std::equal(wanted, wanted + 3 * (w.right - w.left), given)) << "row " << y;
       }
-      EXPECT_EQ(part.rows.count(0), 0u);
-      EXPECT_EQ(part.rows.count(part.height - 1), 0u);
+      // Past the margin (a block, two in a progressive file), nothing is decoded.
+      const int margin = (picture.progressive ? 2 : 1) * picture.lumaDown * eighths;
+      if (w.top > margin) EXPECT_EQ(part.rows.count(0), 0u);
+      if (part.height - w.bottom > margin) EXPECT_EQ(part.rows.count(part.height - 1), 0u);
+    }
+  }
+}
+
+// A progressive file cut short (a partial download): the decoder smooths its
+// blocks from two blocks around, and the window's edges must not show it.
+TEST_F(JpegLoading, AProgressiveFileCutShortDecodesItsWindowAsAWholeDecodeWould) {
+  const Bytes full = EncodeJpeg({203, 157, JpegColour::Rgb, true, 2, 2, true});
+  for (const size_t kept : {full.size() / 3, full.size() / 2, full.size() * 3 / 4}) {
+    Put(Truncated(full, kept));
+    for (int eighths : {8, 4, 2, 1}) {
+      SCOPED_TRACE(::testing::Message() << kept << " bytes at " << eighths << "/8");
+      CollectedPicture whole;
+      ASSERT_TRUE(DecodeJpeg(files, kPath, false, whole, eighths));
+      WindowedPicture part;
+      part.block = 2 * eighths;
+      ASSERT_TRUE(DecodeJpeg(files, kPath, false, part, eighths));
+      const PictureWindow& w = part.window;
+      for (int y = w.top; y < w.bottom; ++y) {
+        ASSERT_EQ(part.rows.count(y), 1u) << "row " << y;
+        const auto wanted = whole.rows.at(y).begin() + 3 * w.left, given = part.rows[y].begin() + 3 * w.left;
+        EXPECT_TRUE(std::equal(wanted, wanted + 3 * (w.right - w.left), given)) << "row " << y;
+      }
     }
   }
 }

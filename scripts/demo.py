@@ -38,16 +38,33 @@ def show_value(value):
 
 
 def screenshot_when_box_shows(timeout=20):
-    """Photographs the screen once a window titled Quellar is up."""
+    """Photographs the screen once a window titled Quellar is up and its pixels are drawn: on a busy
+    machine the window exists a while before the box is painted, and the photo of an empty screen
+    trims to nothing. True when the photo was made."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         tree = subprocess.run(['xwininfo', '-root', '-tree'], capture_output=True, text=True).stdout
-        if '"Quellar"' in tree:
-            time.sleep(0.5)  # let it finish drawing
-            subprocess.run(['import', '-window', 'root', '-trim', SCREENSHOT], check=True)
+        if '"Quellar"' in tree and photograph_drawn_screen():
             return True
         time.sleep(0.2)
     return False
+
+
+def photograph_drawn_screen():
+    """The screen, trimmed, into SCREENSHOT when something larger than a speck is drawn on it."""
+    whole = SCREENSHOT + '.whole.png'
+    try:
+        if subprocess.run(['import', '-window', 'root', whole], capture_output=True).returncode != 0:
+            return False
+        trimmed = subprocess.run(['convert', whole, '-trim', '+repage', '-format', '%w %h', 'info:'],
+                                 capture_output=True, text=True)
+        size = trimmed.stdout.split()
+        if trimmed.returncode != 0 or len(size) != 2 or int(size[0]) < 40 or int(size[1]) < 20:
+            return False
+        return subprocess.run(['convert', whole, '-trim', '+repage', SCREENSHOT], capture_output=True).returncode == 0
+    finally:
+        if os.path.exists(whole):
+            os.remove(whole)
 
 
 def save_desktop_picture(number):
@@ -73,6 +90,8 @@ def run(title, photograph, number):
         photo.join()
     if any(photographed):
         print('   screenshot of the message box: ' + os.path.abspath(SCREENSHOT))
+    elif photograph:
+        print('   no screenshot of the message box: it was not drawn on the screen in time')
     for window in done.windows:
         print('   message shown: "%s"' % window.text if isinstance(window, wine.MessageBox) else '   window shown')
     if not done.windows:

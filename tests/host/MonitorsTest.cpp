@@ -53,6 +53,10 @@ TEST(Span, EachMonitorsRectangleHoldsItsPictureAndTheRestOfTheBoxIsBlack) {
        {-20, -10, 100, 40}, "40x30+0+0,40x30+40+0,20x40-20-10"},
       {"a gap between two monitors", {{0, 0, 40, 30, true}, {50, 6, 20, 30, false}}, {0, 0, 70, 36},
        "40x30+0+0,20x30+50+6"},
+      // Overlapping, one inside another (a projector showing part of the desktop):
+      // the black of what no monitor shows must not reach into any of them.
+      {"overlapping monitors", {{0, 0, 40, 30, true}, {30, 10, 20, 30, false}, {5, 5, 10, 10, false}},
+       {0, 0, 50, 40}, "40x30+0+0,20x30+30+10,10x10+5+5"},
   };
   const uint8_t colours[][3] = {{200, 10, 20}, {30, 180, 40}, {50, 60, 170}};
   for (const auto& c : cases) {
@@ -80,15 +84,17 @@ TEST(Span, EachMonitorsRectangleHoldsItsPictureAndTheRestOfTheBoxIsBlack) {
     for (int y = 0; y < capture.height; ++y) {
       for (int x = 0; x < capture.width; ++x) {
         std::vector<int> expected = {0, 0, 0};
+        int covering = 0;
         for (size_t i = 0; i < c.monitors.size(); ++i) {
           const Monitor& m = c.monitors[i];
           const int dx = box.x + x, dy = box.y + y;
           if (dx >= m.x && dx < m.x + m.width && dy >= m.y && dy < m.y + m.height) {
-            expected = {colours[i][2], colours[i][1], colours[i][0]};  // blue, green, red
+            expected = {colours[i][2], colours[i][1], colours[i][0]};  // blue, green, red: the last monitor's
+            ++covering;
           }
         }
         const size_t at = static_cast<size_t>(y) * capture.width + x;
-        ASSERT_EQ(capture.writes[at], 1) << x << "," << y;
+        ASSERT_EQ(capture.writes[at], std::max(covering, 1)) << x << "," << y;
         ASSERT_EQ((std::vector<int>{capture.pixels[at * 3], capture.pixels[at * 3 + 1], capture.pixels[at * 3 + 2]}),
                   expected)
             << x << "," << y;

@@ -170,6 +170,20 @@ struct WindowedPicture : RowSink {
   std::map<int, Bytes> rows;
 };
 
+// Decodes the picture at `eighths` whole and through `part`'s window: every row
+// of the window comes out as in the whole decode.
+void ExpectWindowAsWhole(FileSystem& files, int eighths, WindowedPicture& part) {
+  CollectedPicture whole;
+  ASSERT_TRUE(DecodeJpeg(files, kPath, false, whole, eighths));
+  ASSERT_TRUE(DecodeJpeg(files, kPath, false, part, eighths));
+  const PictureWindow& w = part.window;
+  for (int y = w.top; y < w.bottom; ++y) {
+    ASSERT_EQ(part.rows.count(y), 1u) << "row " << y;
+    const auto wanted = whole.rows.at(y).begin() + 3 * w.left, given = part.rows[y].begin() + 3 * w.left;
+    EXPECT_TRUE(std::equal(wanted, wanted + 3 * (w.right - w.left), given)) << "row " << y;
+  }
+}
+
 // The rows and columns the sink reads come out as in a whole decode; what lies
 // well outside them is left out.
 TEST_F(JpegLoading, DecodesOnlyTheWindowTheSinkReadsAsAWholeDecodeWould) {
@@ -191,18 +205,11 @@ TEST_F(JpegLoading, DecodesOnlyTheWindowTheSinkReadsAsAWholeDecodeWould) {
       SCOPED_TRACE(::testing::Message() << picture.lumaAcross << "x" << picture.lumaDown << " progressive "
                                       << picture.progressive << " colour " << static_cast<int>(picture.colour)
                                       << " at " << eighths << "/8");
-      CollectedPicture whole;
-      ASSERT_TRUE(DecodeJpeg(files, kPath, false, whole, eighths));
       WindowedPicture part;
       // Past a block of margin above: taller blocks need a window further down.
       part.block = std::max(2, picture.lumaDown) * eighths;
-      ASSERT_TRUE(DecodeJpeg(files, kPath, false, part, eighths));
+      ExpectWindowAsWhole(files, eighths, part);
       const PictureWindow& w = part.window;
-      for (int y = w.top; y < w.bottom; ++y) {
-        ASSERT_EQ(part.rows.count(y), 1u) << "row " << y;
-        const auto wanted = whole.rows.at(y).begin() + 3 * w.left, given = part.rows[y].begin() + 3 * w.left;
-        EXPECT_TRUE(std::equal(wanted, wanted + 3 * (w.right - w.left), given)) << "row " << y;
-      }
       // Past the margin (a block, two in a progressive file), nothing is decoded.
       const int margin = (picture.progressive ? 2 : 1) * picture.lumaDown * eighths;
       if (w.top > margin) EXPECT_EQ(part.rows.count(0), 0u);
@@ -219,17 +226,9 @@ TEST_F(JpegLoading, AProgressiveFileCutShortDecodesItsWindowAsAWholeDecodeWould)
     Put(Truncated(full, kept));
     for (int eighths : {8, 4, 2, 1}) {
       SCOPED_TRACE(::testing::Message() << kept << " bytes at " << eighths << "/8");
-      CollectedPicture whole;
-      ASSERT_TRUE(DecodeJpeg(files, kPath, false, whole, eighths));
       WindowedPicture part;
       part.block = 2 * eighths;
-      ASSERT_TRUE(DecodeJpeg(files, kPath, false, part, eighths));
-      const PictureWindow& w = part.window;
-      for (int y = w.top; y < w.bottom; ++y) {
-        ASSERT_EQ(part.rows.count(y), 1u) << "row " << y;
-        const auto wanted = whole.rows.at(y).begin() + 3 * w.left, given = part.rows[y].begin() + 3 * w.left;
-        EXPECT_TRUE(std::equal(wanted, wanted + 3 * (w.right - w.left), given)) << "row " << y;
-      }
+      ExpectWindowAsWhole(files, eighths, part);
     }
   }
 }

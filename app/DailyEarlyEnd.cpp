@@ -40,9 +40,10 @@ bool TodaysPictureIsShown(Platform& platform, TRegistry& registry, const std::st
       return false;
     }
   }
-  // The desktop shows the file, so it must still be there.
+  // The desktop shows the file, so it must still be there (whatever its date:
+  // a search, not FileExists, and no file opened).
   const std::string shown = platform.desktop.SessionWallpaper();
-  if (shown.empty() || !platform.files.FileExists(shown)) return false;
+  if (shown.empty() || platform.files.Find(shown).empty()) return false;
   if (shown == recordedPicture) return true;
   // As the run names it: the short form where the code page cannot hold the long one.
   const std::string localAppData = LocalAppDataFolder(registry, TemporaryPathOf(convertedPictureTail).size());

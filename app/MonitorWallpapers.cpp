@@ -48,7 +48,8 @@ bool TMainForm::MadeForOtherScreens() {
 // it would leave the desktop black until the next day.
 bool TMainForm::ConvertedPictureIsGone() {
   const bool converted = screens.size() > 1 || ConvertedFormat(KindOf(PictureExtension()), machine).has_value();
-  return converted && !convertedPicturePath.empty() && !platform.files.FileExists(convertedPicturePath);
+  // A search, not FileExists: a file of any date is there.
+  return converted && !convertedPicturePath.empty() && platform.files.Find(convertedPicturePath).empty();
 }
 
 void TMainForm::ChooseMonitorPictures() {

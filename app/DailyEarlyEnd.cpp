@@ -20,10 +20,8 @@ bool TodaysPictureIsShown(Platform& platform, TRegistry& registry, const std::st
   const std::string recordedScreens = registry.ReadRecord(layout::kLastScreensValue);
   const std::vector<Monitor> screens =
       MonitorsMadeFor(platform.screen.Monitors(), platform.screen.Size(), platform.version.Number());
-  std::vector<std::string> recordedPictures = {registry.ReadRecord(layout::kLastWallpaperValue)};
-  for (size_t i = 1; i < screens.size(); ++i) {
-    recordedPictures.push_back(registry.ReadRecord(layout::kLastMonitorWallpaperPrefix + std::to_string(i + 1)));
-  }
+  std::vector<std::string> recordedPictures;
+  for (size_t i = 0; i < screens.size(); ++i) recordedPictures.push_back(registry.ReadRecord(layout::MonitorWallpaperValue(i)));
   registry.CloseKey();
   const std::string& recordedPicture = recordedPictures.front();
   if (recordedPicture.empty() || recordedDate != platform.clock.TodayShortDate() ||

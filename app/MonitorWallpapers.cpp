@@ -17,10 +17,6 @@ namespace quellar {
 
 namespace {
 
-std::string MonitorWallpaperValue(size_t monitor) {
-  return layout::kLastMonitorWallpaperPrefix + std::to_string(monitor + 1);
-}
-
 // How many monitors a "LastScreens" text names.
 size_t MonitorCount(const std::string& screensText) {
   if (screensText.empty()) return 0;
@@ -113,7 +109,7 @@ std::string TMainForm::RecordedPictureOf(size_t index) {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
   const std::string path =
-      registry->ReadRecord(index == 0 ? std::string(layout::kLastWallpaperValue) : MonitorWallpaperValue(index));
+      registry->ReadRecord(layout::MonitorWallpaperValue(index));
   registry->CloseKey();
   return path;
 }
@@ -122,7 +118,7 @@ void TMainForm::ForgetScreens() {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, false);
   if (registry->ValueExists(layout::kLastScreensValue)) registry->DeleteValue(layout::kLastScreensValue);
-  for (size_t i = 1; registry->ValueExists(MonitorWallpaperValue(i)); ++i) registry->DeleteValue(MonitorWallpaperValue(i));
+  for (size_t i = 1; registry->ValueExists(layout::MonitorWallpaperValue(i)); ++i) registry->DeleteValue(layout::MonitorWallpaperValue(i));
   registry->CloseKey();
 }
 
@@ -131,9 +127,9 @@ void TMainForm::RecordScreens() {
   registry->SetRootKey(RegistryRoot::CurrentUser);
   registry->OpenKey(layout::kGeneralKey, true);
   registry->WriteString(layout::kLastScreensValue, ScreensText(screens));
-  for (size_t i = 1; i < screens.size(); ++i) registry->WriteString(MonitorWallpaperValue(i), otherPicturePaths[i - 1]);
-  for (size_t i = screens.size(); registry->ValueExists(MonitorWallpaperValue(i)); ++i) {
-    registry->DeleteValue(MonitorWallpaperValue(i));
+  for (size_t i = 1; i < screens.size(); ++i) registry->WriteString(layout::MonitorWallpaperValue(i), otherPicturePaths[i - 1]);
+  for (size_t i = screens.size(); registry->ValueExists(layout::MonitorWallpaperValue(i)); ++i) {
+    registry->DeleteValue(layout::MonitorWallpaperValue(i));
   }
   registry->CloseKey();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 // Every registry key and value the program touches.
 namespace quellar::layout {
 
@@ -37,8 +40,11 @@ constexpr const char* kLastDateValue = "LastDate";
 constexpr const char* kLockScreenValue = "LockScreen";
 // The screens Wallpaper1.bmp was made for: "WxH+X+Y" a monitor, primary first.
 constexpr const char* kLastScreensValue = "LastScreens";
-// The other monitors' pictures, in the order of the screens: "LastWallpaper2" on.
-constexpr const char* kLastMonitorWallpaperPrefix = "LastWallpaper";
+// Each monitor's picture, in the order of the screens: the primary's is
+// "LastWallpaper", the others' "LastWallpaper2" on.
+inline std::string MonitorWallpaperValue(size_t monitor) {
+  return monitor == 0 ? kLastWallpaperValue : kLastWallpaperValue + std::to_string(monitor + 1);
+}
 constexpr const char* kBackupWallpaperValue = "BackupWallpaper";
 constexpr const char* kWallpaperFileTimeValue = "WallpaperFileTime";
 

@@ -62,19 +62,12 @@ bool IsUtf8(const std::string& text) {
   return true;
 }
 
-}  // namespace
-
-std::string LeftOutListName(const std::string& programFolder) {
-  return "QuellarLeftOut-" + Hex16(Fnv1a64(programFolder)) + ".txt";
-}
-
-std::vector<std::string> LoadLeftOut(FileSystem& files, const std::string& path, const Locale& locale) {
-  const std::optional<std::string> read = ReadStart(files, path, kMaxLeftOutBytes);
-  if (!read) return {};
-  std::string text = *read;
+// The names in the list's bytes, of which only the first kMaxLeftOutBytes count.
+std::vector<std::string> ParseLeftOut(const std::string& bytes, const Locale& locale) {
+  std::string text = bytes.substr(0, kMaxLeftOutBytes);
   if (text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) text.erase(0, kByteOrderMark.size());
   // Cut short by the limit: the last line may be only part of one.
-  if (read->size() == kMaxLeftOutBytes) text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n'));
+  if (bytes.size() >= kMaxLeftOutBytes) text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n'));
   // Bytes that are no UTF-8 are a damaged list, not a list of other names.
   if (!IsUtf8(text)) return {};
   std::vector<std::string> names;
@@ -92,9 +85,20 @@ std::vector<std::string> LoadLeftOut(FileSystem& files, const std::string& path,
   return names;
 }
 
+}  // namespace
+
+std::string LeftOutListName(const std::string& programFolder) {
+  return "QuellarLeftOut-" + Hex16(Fnv1a64(programFolder)) + ".txt";
+}
+
+std::vector<std::string> LoadLeftOut(FileSystem& files, const std::string& path, const Locale& locale) {
+  const std::optional<std::string> read = ReadStart(files, path, kMaxLeftOutBytes);
+  return read ? ParseLeftOut(*read, locale) : std::vector<std::string>();
+}
+
 bool AddToLeftOut(FileSystem& files, const std::string& path, const std::string& name, const Locale& locale) {
   const std::optional<std::string> listed = ReadStart(files, path, SIZE_MAX);
-  const std::vector<std::string> names = LoadLeftOut(files, path, locale);
+  const std::vector<std::string> names = listed ? ParseLeftOut(*listed, locale) : std::vector<std::string>();
   if (std::find(names.begin(), names.end(), name) != names.end()) return false;
   std::string bytes = listed ? *listed : kByteOrderMark;
   if (!bytes.empty() && bytes != kByteOrderMark && bytes.back() != '\n') bytes += "\r\n";

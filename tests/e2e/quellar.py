@@ -93,7 +93,7 @@ def reset_state():
             os.remove(leftover)
     # Choosing rounds, lists of pictures left out and lock screen pictures are kept per program folder, and the cases reuse
     # folder names.
-    local = os.path.dirname(os.path.dirname(converted))
+    local = local_app_data()
     for name in os.listdir(local) if os.path.isdir(local) else ():
         if name.startswith(('QuellarRound-', 'QuellarLockScreen-', 'QuellarLeftOut-')):
             os.remove(os.path.join(local, name))
@@ -122,6 +122,11 @@ def converted_picture_path():
     """Windows path of "Wallpaper1.bmp" as the program forms it from "Local AppData"."""
     local = wine.reg_get(HKCU, SHELL_FOLDERS, 'Local AppData')
     return wine.decode(local.data.rstrip(b'\0')) + '\\Microsoft\\Wallpaper1.bmp'
+
+
+def local_app_data():
+    """Unix path of the user's "Local AppData", where the program keeps its own files."""
+    return os.path.dirname(os.path.dirname(converted_picture()))
 
 
 def converted_picture():

@@ -10,7 +10,7 @@ import shutil
 import subprocess
 
 import wine
-from quellar import GENERAL, QuellarCase, as_windows_10, converted_picture, quoted
+from quellar import GENERAL, QuellarCase, as_windows_10, converted_picture, local_app_data, quoted
 from wine import HKCU, HKLM, MISSING, MessageBox, Value
 
 STANDIN = os.environ['QUELLAR_LOCKSCREEN_DLL']
@@ -50,15 +50,12 @@ class LockScreen(QuellarCase):
         self.addCleanup(self.delete_lock_files)
         as_windows_10()
 
-    def local(self):
-        return os.path.dirname(os.path.dirname(converted_picture()))
-
     def lock_files(self):
-        return sorted(name for name in os.listdir(self.local()) if name.startswith('QuellarLockScreen-'))
+        return sorted(name for name in os.listdir(local_app_data()) if name.startswith('QuellarLockScreen-'))
 
     def delete_lock_files(self):
         for name in self.lock_files():
-            os.remove(os.path.join(self.local(), name))
+            os.remove(os.path.join(local_app_data(), name))
 
     def calls(self):
         path = os.path.join(self.record, 'calls.txt')

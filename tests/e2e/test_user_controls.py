@@ -8,7 +8,7 @@ import os
 import re
 
 import wine
-from quellar import (GENERAL, QuellarCase, as_windows_10, converted_picture, quoted, user_tasks)
+from quellar import GENERAL, QuellarCase, as_windows_10, converted_picture, local_app_data, quoted, user_tasks
 from wine import HKCU, HKLM, NO_KEY, MessageBox, Value
 
 UNINSTALL = r'Software\Microsoft\Windows\CurrentVersion\Uninstall\Quellar'
@@ -44,17 +44,14 @@ class UserControls(QuellarCase):
         super().setUp()
         as_windows_10()
 
-    def local(self):
-        return os.path.dirname(os.path.dirname(converted_picture()))
-
     def own_files(self):
-        return sorted(name for name in os.listdir(self.local()) if name.startswith('Quellar'))
+        return sorted(name for name in os.listdir(local_app_data()) if name.startswith('Quellar'))
 
     def left_out_list(self):
         lists = [name for name in self.own_files() if name.startswith('QuellarLeftOut-')]
         if not lists:
             return None
-        with open(os.path.join(self.local(), lists[0]), 'rb') as file:
+        with open(os.path.join(local_app_data(), lists[0]), 'rb') as file:
             return file.read()
 
     def test_installed_apps_lists_it_and_removes_it_with_the_pictures_still_there(self):
@@ -121,7 +118,7 @@ class UserControls(QuellarCase):
 
         # Its line deleted (in Notepad, say), the picture comes back: the round begins anew without the last one.
         lists = [name for name in self.own_files() if name.startswith('QuellarLeftOut-')]
-        with open(os.path.join(self.local(), lists[0]), 'wb') as file:
+        with open(os.path.join(local_app_data(), lists[0]), 'wb') as file:
             file.write(BOM)
         wine.reg_set(HKCU, GENERAL, 'LastDate', Value.sz('2001-01-09'))
         self.run_quellar(exe, ['/daily'], phase='line deleted')

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <new>
 
+#include "FuzzFileSystem.h"
 #include "core/Exception.h"
 #include "picture/Bitmap.h"
 #include "picture/PictureLoader.h"
-#include "platform/memory/MemoryFileSystem.h"
 
 // The largest picture a picture target decodes in full. Past it a run only
 // measures the machine (a small file may declare a huge picture, a
@@ -15,7 +15,7 @@ constexpr uint64_t kMaxDecodedPixels = 300000;
 
 // True when the source's header, read as a new choice's check reads it,
 // declares more pixels than the bound; false too when it refuses the header.
-inline bool BeyondDecodeBound(quellar::MemoryFileSystem& files, const quellar::PictureSource& source) {
+inline bool BeyondDecodeBound(FuzzFileSystem& files, const quellar::PictureSource& source) {
   try {
     quellar::TBitmap header;
     quellar::CheckPicture(files, source, quellar::Turn::AsStored, header, quellar::Check::BeforeConversion);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFileSystem.h"
 #include "ComposedSave.h"
 #include "picture/Bitmap.h"
 #include "picture/BitmapFile.h"
@@ -13,7 +14,7 @@
 // The bitmap, already saved at full size without an error, saved again filling
 // a small screen of about its own shape, and over two monitors (one turned,
 // left of the primary and higher) with the picture on each.
-inline void CheckFilledAndSpannedSaves(quellar::MemoryFileSystem& files, const std::string& path,
+inline void CheckFilledAndSpannedSaves(FuzzFileSystem& files, const std::string& path,
                                        const quellar::TBitmap& bitmap) {
   const int screenWidth = std::clamp(bitmap.Width() / 3, 1, 40);
   const int screenHeight =

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzFileSystem.h"
 #include "core/Exception.h"
 #include "picture/Bitmap.h"
 #include "picture/BitmapFile.h"
-#include "platform/memory/MemoryFileSystem.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void CheckAccepted(const uint8_t* data, size_t size, int width, int height) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* path = "C:\\Pictures\\Picture.bmp";
-  quellar::MemoryFileSystem files;
+  FuzzFileSystem files;
   files.AddFile(path, std::vector<uint8_t>(data, data + size));
   quellar::TBitmap bitmap;
   try {

@@ -8,6 +8,7 @@
 
 #include "ComposedSave.h"
 #include "FuzzCheck.h"
+#include "FuzzFileSystem.h"
 #include "PictureBound.h"
 #include "ScreenSaves.h"
 #include "core/Exception.h"
@@ -16,7 +17,6 @@
 #include "picture/JpegLoader.h"
 #include "picture/OrientedSink.h"
 #include "picture/PictureLoader.h"
-#include "platform/memory/MemoryFileSystem.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ class OrderCheck : public quellar::RowSink {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool paletteDisplay = data[0] & 1;
-  quellar::MemoryFileSystem files;
+  FuzzFileSystem files;
   files.AddFile(kPicture, std::vector<uint8_t>(data + 1, data + size));
 
   quellar::PictureSource source;
@@ -128,9 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FUZZ_CHECK(!files.Exists(kTemporary));
-  const quellar::MemoryFileSystem::File* saved = files.Get(kWallpaper);
+  const std::vector<uint8_t>* saved = files.Bytes(kWallpaper);
   FUZZ_CHECK(saved != nullptr);
-  const std::vector<uint8_t>& bytes = saved->bytes;
+  const std::vector<uint8_t>& bytes = *saved;
   FUZZ_CHECK(bytes.size() >= 54 && bytes[0] == 'B' && bytes[1] == 'M');
   FUZZ_CHECK(Get32(bytes, 2) == bytes.size());
   FUZZ_CHECK(static_cast<int32_t>(Get32(bytes, 18)) == bitmap.Width());

@@ -10,6 +10,7 @@
 
 #include "ComposedSave.h"
 #include "FuzzCheck.h"
+#include "FuzzFileSystem.h"
 #include "PictureBound.h"
 #include "ScreenSaves.h"
 #include "core/Exception.h"
@@ -17,7 +18,6 @@
 #include "picture/BitmapFile.h"
 #include "picture/PictureLoader.h"
 #include "picture/PngDecoder.h"
-#include "platform/memory/MemoryFileSystem.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const quellar::Rgb24 background = 0x204000u | data[0];
   const std::vector<uint8_t> png(data + 1, data + size);
   if (uint64_t{BigEndian32(&png[16])} * BigEndian32(&png[20]) > kMaxDecodedPixels) return 0;
-  quellar::MemoryFileSystem files;
+  FuzzFileSystem files;
   files.AddFile(kPicture, png);
 
   quellar::PictureInfo info;
@@ -107,10 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(!files.Exists(kTemporary));
   if (saveError == "bad_alloc") return 0;
   FUZZ_CHECK(saveError == kNothingRaised);
-  const quellar::MemoryFileSystem::File* saved = files.Get(kWallpaper);
+  const std::vector<uint8_t>* saved = files.Bytes(kWallpaper);
   FUZZ_CHECK(saved != nullptr);
   const uint64_t stride = (uint64_t{static_cast<uint32_t>(info.width)} * 3 + 3) & ~uint64_t{3};
-  FUZZ_CHECK(saved->bytes.size() == 54 + stride * static_cast<uint32_t>(info.height));
+  FUZZ_CHECK(saved->size() == 54 + stride * static_cast<uint32_t>(info.height));
   CheckComposedSave(files, kWallpaper, bitmap, data[0] & 1);
   CheckFilledAndSpannedSaves(files, kWallpaper, bitmap);
   FUZZ_CHECK(!files.Exists(kTemporary));

@@ -10,6 +10,7 @@
 
 #include "ComposedSave.h"
 #include "FuzzCheck.h"
+#include "FuzzFileSystem.h"
 #include "PictureBound.h"
 #include "ScreenSaves.h"
 #include "core/Exception.h"
@@ -17,7 +18,6 @@
 #include "picture/BitmapFile.h"
 #include "picture/PictureLoader.h"
 #include "picture/WebpDecoder.h"
-#include "platform/memory/MemoryFileSystem.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ class OrderCheck : public quellar::RowSink {
 // The first byte is the desktop's grey under transparent pixels; the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  quellar::MemoryFileSystem files;
+  FuzzFileSystem files;
   files.AddFile(kPicture, std::vector<uint8_t>(data + 1, data + size));
   quellar::PictureSource source;
   source.path = kPicture;
@@ -100,10 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(false);
   }
   FUZZ_CHECK(!files.Exists(kTemporary));
-  const quellar::MemoryFileSystem::File* saved = files.Get(kWallpaper);
+  const std::vector<uint8_t>* saved = files.Bytes(kWallpaper);
   FUZZ_CHECK(saved != nullptr);
   const uint64_t stride = (static_cast<uint64_t>(bitmap.Width()) * 3 + 3) / 4 * 4;
-  FUZZ_CHECK(saved->bytes.size() == 54 + stride * bitmap.Height());
+  FUZZ_CHECK(saved->size() == 54 + stride * bitmap.Height());
   CheckComposedSave(files, kWallpaper, bitmap, data[0] & 1);
   CheckFilledAndSpannedSaves(files, kWallpaper, bitmap);
   FUZZ_CHECK(!files.Exists(kTemporary));

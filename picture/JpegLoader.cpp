@@ -125,8 +125,23 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
   ExifSearch* search = static_cast<ExifSearch*>(cinfo->client_data);
   const unsigned high = NextByte(cinfo);
   const unsigned length = high << 8 | NextByte(cinfo);
-  const unsigned size = length < 2 ? 0 : length - 2;  // the length counts its own two bytes
-  for (unsigned i = 0; i < size; ++i) search->segment[i] = NextByte(cinfo);
+  const unsigned claimed = length < 2 ? 0 : length - 2;  // the length counts its own two bytes
+  // A segment cut off by the file's end holds what the file has: the fake end
+  // marker is left for the marker reader rather than read as data, two bytes at a
+  // time, for the rest of the claimed length.
+  jpeg_source_mgr* source = cinfo->src;
+  unsigned size = 0;
+  while (size < claimed) {
+    if (source->bytes_in_buffer == 0) {
+      source->fill_input_buffer(cinfo);
+      if (SourceOf(cinfo)->pastEnd) break;
+    }
+    const size_t take = std::min<size_t>(claimed - size, source->bytes_in_buffer);
+    std::memcpy(search->segment + size, source->next_input_byte, take);
+    source->next_input_byte += take;
+    source->bytes_in_buffer -= take;
+    size += static_cast<unsigned>(take);
+  }
   if (!search->found && IsExifBlock(search->segment, size)) {
     search->found = true;
     search->orientation = ExifOrientation(search->segment, size);

@@ -64,13 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (BeyondDecodeBound(files, source)) return 0;
 
   // A new choice's run reads the header only and leaves the rest to the
-  // conversion: whatever that refuses must leave no file behind.
+  // conversion: whatever that refuses must leave no file behind. Its file
+  // stands for the full conversion of the checked picture below: the same source.
+  bool converted = false;
   try {
     quellar::TBitmap header;
     quellar::CheckPicture(files, source, quellar::Turn::Upright, header, quellar::Check::BeforeConversion);
     if (static_cast<uint64_t>(header.Width()) * static_cast<uint64_t>(header.Height()) <= kMaxDecodedPixels) {
       quellar::SaveBitmapFile(files, kWallpaper, header);
-      files.Delete(kWallpaper);
+      converted = true;
     }
   } catch (const quellar::Exception&) {
     FUZZ_CHECK(!files.Exists(kWallpaper) && !files.Exists(kTemporary));
@@ -91,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OrderCheck order(bitmap.Width(), bitmap.Height());
     FUZZ_CHECK(quellar::DecodeWebp(files, kPicture, source.background, order));
     order.CheckComplete();
-    quellar::SaveBitmapFile(files, kWallpaper, bitmap);
+    if (!converted) quellar::SaveBitmapFile(files, kWallpaper, bitmap);
   } catch (const std::bad_alloc&) {
     return 0;
   } catch (const quellar::Exception& error) {

@@ -378,9 +378,10 @@ Outcome Decompress(InputFile& file, FileSource& source, ExifSearch* exif, Pass p
 Outcome Run(FileSystem& files, const std::string& path, Pass pass, bool paletteDisplay, int eighths, RowSink* sink) {
   std::unique_ptr<InputFile> file = files.OpenRead(path);
   if (!file) throw EFOpenError(path);
-  auto source = std::make_unique<FileSource>();
+  // Their buffers are written before they are read: left unzeroed.
+  std::unique_ptr<FileSource> source(new FileSource);
   // Only the check reads the orientation; the decode takes it from the check.
-  auto exif = pass != Pass::Decode ? std::make_unique<ExifSearch>() : nullptr;
+  std::unique_ptr<ExifSearch> exif(pass != Pass::Decode ? new ExifSearch : nullptr);
   const Outcome outcome = Decompress(*file, *source, exif.get(), pass, paletteDisplay, eighths, sink);
   if (outcome.errorCode != 0) throw EJPEG(outcome.errorCode);
   return outcome;

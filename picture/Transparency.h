@@ -24,7 +24,15 @@ inline void OverBackgroundRow(const uint8_t* bgra, int width, Rgb24 background, 
   uint8_t back[3];
   BackgroundBgr(background, back);
   for (int x = 0; x < width; ++x, bgra += 4, bgr += 3) {
-    for (int i = 0; i < 3; ++i) bgr[i] = OverBackground(bgra[i], bgra[3], back[i]);
+    const unsigned alpha = bgra[3];
+    // Most pixels of a picture with transparency are wholly one or the other.
+    if (alpha == 255) {
+      bgr[0] = bgra[0], bgr[1] = bgra[1], bgr[2] = bgra[2];
+    } else if (alpha == 0) {
+      bgr[0] = back[0], bgr[1] = back[1], bgr[2] = back[2];
+    } else {
+      for (int i = 0; i < 3; ++i) bgr[i] = OverBackground(bgra[i], alpha, back[i]);
+    }
   }
 }
 

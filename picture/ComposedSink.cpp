@@ -108,6 +108,7 @@ ComposedSink::~ComposedSink() = default;
 bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
   trueColour.Begin(width, bitsPerPixel, newPalette);
   fitted.Assign(static_cast<size_t>(fitStoredWidth) * static_cast<size_t>(fitStoredHeight) * 3);
+  storedRow.resize(static_cast<size_t>(fitStoredWidth) * 3);
   grid.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight) * 3, 0.0f);
 
   const double fitStepAcross = static_cast<double>(storedWidth) / fitStoredWidth * decodeScale;
@@ -116,8 +117,8 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
   if (!ownSize) fitting = std::make_unique<Resampler>(
       width, LanczosAxis(width, fitStoredWidth, 0, fitStepAcross), LanczosAxis(height, fitStoredHeight, 0, fitStepDown),
       [this](int y, const float* row) {
-        ToSamples(row, &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3],
-                  static_cast<size_t>(fitStoredWidth) * 3);
+        ToSamples(row, storedRow.data(), storedRow.size());
+        Place(y, storedRow.data());
       });
 
   // The part of the cover that the screen shows, seen from the stored
@@ -149,10 +150,34 @@ bool ComposedSink::Row(int y, const uint8_t* pixels) {
   if (fitting) {
     fitting->Row(y, pixels);
   } else if (y < fitStoredHeight) {
-    std::copy_n(pixels, static_cast<size_t>(fitStoredWidth) * 3, &fitted[static_cast<size_t>(y) * static_cast<size_t>(fitStoredWidth) * 3]);
+    Place(y, pixels);
   }
   backdrop->Row(y, pixels);
   return true;
+}
+
+// The fitted picture is kept as the screen shows it, turned as each row comes
+// (beside the decode), so that the screen's rows are copied whole at the end.
+void ComposedSink::Place(int storedY, const uint8_t* samples) {
+  const bool mirroredX = FlipsLeftRight(orientation), mirroredY = FlipsTopBottom(orientation);
+  const int shownWidth = geometry.fitWidth, shownHeight = geometry.fitHeight;
+  if (!sideways) {
+    const int y = mirroredY ? shownHeight - 1 - storedY : storedY;
+    uint8_t* row = &fitted[static_cast<size_t>(y) * static_cast<size_t>(shownWidth) * 3];
+    if (!mirroredX) {
+      std::copy_n(samples, static_cast<size_t>(shownWidth) * 3, row);
+      return;
+    }
+    for (int x = 0; x < shownWidth; ++x) std::copy_n(&samples[static_cast<size_t>(x) * 3], 3, &row[static_cast<size_t>(shownWidth - 1 - x) * 3]);
+    return;
+  }
+  // A stored row is a shown column; the stored columns run down it.
+  const int x = mirroredX ? shownWidth - 1 - storedY : storedY;
+  for (int storedX = 0; storedX < fitStoredWidth; ++storedX) {
+    const int y = mirroredY ? shownHeight - 1 - storedX : storedX;
+    std::copy_n(&samples[static_cast<size_t>(storedX) * 3], 3,
+                &fitted[(static_cast<size_t>(y) * static_cast<size_t>(shownWidth) + static_cast<size_t>(x)) * 3]);
+  }
 }
 
 bool ComposedSink::Finish(RowSink& target) {
@@ -198,7 +223,6 @@ bool ComposedSink::Finish(RowSink& target) {
   };
   std::vector<uint8_t> row(rowSamples);
   const ComposeGeometry& g = geometry;
-  const bool plainFit = !sideways && !mirroredX && !mirroredY;
 
   for (int y = 0; y < screen.height; ++y) {
     const GridSpan span = SpanOf(y, screen.height, mirroredY, gridStep, cellsAlongY);
@@ -235,17 +259,7 @@ bool ComposedSink::Finish(RowSink& target) {
     blend(0, skipFrom);
     blend(skipTo, rowSamples);
     if (fitRow) {
-      const int fy = mirroredY ? g.fitY + g.fitHeight - 1 - y : y - g.fitY;
-      if (plainFit) {
-        std::copy_n(&fitted[static_cast<size_t>(fy) * static_cast<size_t>(fitStoredWidth) * 3], skipTo - skipFrom, &row[skipFrom]);
-      } else {
-        for (int fx = 0; fx < g.fitWidth; ++fx) {
-          const int sx = mirroredX ? g.fitWidth - 1 - fx : fx;
-          const size_t at = sideways ? static_cast<size_t>(sx) * static_cast<size_t>(fitStoredWidth) + static_cast<size_t>(fy)
-                                     : static_cast<size_t>(fy) * static_cast<size_t>(fitStoredWidth) + static_cast<size_t>(sx);
-          std::copy_n(&fitted[at * 3], 3, &row[static_cast<size_t>(g.fitX + fx) * 3]);
-        }
-      }
+      std::copy_n(&fitted[static_cast<size_t>(y - g.fitY) * static_cast<size_t>(g.fitWidth) * 3], skipTo - skipFrom, &row[skipFrom]);
     }
     if (!target.Row(y, row.data())) return false;
   }

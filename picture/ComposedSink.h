@@ -63,7 +63,10 @@ class ComposedSink : public RowSink {
   int gridStep;                           // screen pixels a backdrop grid cell spans
   int gridWidth = 0, gridHeight = 0;      // as stored
   TrueColourRow trueColour;
-  ZeroedBytes fitted;                     // fitStoredWidth x fitStoredHeight, 24 bits
+  void Place(int storedY, const uint8_t* samples);
+
+  ZeroedBytes fitted;                     // the fitted picture as shown, 24 bits
+  std::vector<uint8_t> storedRow;         // a fitted row as stored
   std::vector<float> grid;                // the backdrop, gridWidth x gridHeight
   std::unique_ptr<Resampler> fitting;
   std::unique_ptr<Resampler> backdrop;

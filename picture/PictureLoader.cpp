@@ -56,6 +56,13 @@ bool DecodeBeside(FileSystem& files, const PictureSource& source, RowSink& sink,
   return beside.Finish() && whole;
 }
 
+bool ComposeBeside(FileSystem& files, const PictureSource& source, ComposedSink& composed, RowSink& sink,
+                   int jpegEighths) {
+  if (!DecodeBeside(files, source, composed, jpegEighths)) return false;
+  ThreadedSink writing(sink);
+  return composed.Finish(writing) && writing.Finish();
+}
+
 void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& bitmap, Check check) {
   const PictureInfo info = CheckFile(files, source, check);
   source.orientation = turn == Turn::Upright ? info.orientation : 1;
@@ -90,7 +97,7 @@ bool ComposePicture(FileSystem& files, const PictureSource& source, int width, i
                                           sideways ? geometry.fitWidth : geometry.fitHeight)
                           : 8;
   ComposedSink composed(width, height, source.orientation, eighths / 8.0, screen);
-  return DecodeBeside(files, decoded, composed, eighths) && composed.Finish(sink);
+  return ComposeBeside(files, decoded, composed, sink, eighths);
 }
 
 }  // namespace quellar

@@ -19,7 +19,7 @@ bool MakeScreenPicture(FileSystem& files, const PictureSource& source, int width
   decoded.paletteDisplay = false;
   if (layout == Layout::Whole) {
     ComposedSink whole(width, height, source.orientation, 1.0, screen, WholeFor(width, height, screen));
-    return DecodeBeside(files, decoded, whole) && whole.Finish(sink);
+    return ComposeBeside(files, decoded, whole, sink);
   }
   // The decoder's own shrink does the largest part of a big one, as long as
   // the picture it gives is still at least the scaled size.

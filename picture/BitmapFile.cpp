@@ -132,6 +132,9 @@ bool FitsBitmapFile(uint64_t width, uint64_t height, int bitsPerPixel) {
 
 namespace {
 
+// Rows written at once: few writes for a screen, little memory for a wide picture.
+constexpr size_t kBandBytes = 128 * 1024;
+
 // Writes decoded pixels straight to their places in a bitmap file: the file keeps
 // the bottom row first, so the picture never has to be held whole.
 class BitmapFileWriter : public RunSink {
@@ -178,6 +181,14 @@ class BitmapFileWriter : public RunSink {
 
   // A run that ends the row takes the row's zero padding with it.
   bool Run(int y, int x, const uint8_t* pixels, int count) override {
+    const bool wholeRow = x == 0 && count == width;
+    // Anything but the band's next row lands after what was gathered, as it was called.
+    if (!(wholeRow && bandRows > 0 && y == bandTop + static_cast<int>(bandRows)) && !WriteBand()) return false;
+    if (wholeRow) {
+      if (bandRows == 0) StartBand(y);
+      std::copy_n(pixels, static_cast<size_t>(width) * pixelBytes, &band[BandSlot(bandRows++) * stride]);
+      return bandRows < rowsPerBand || WriteBand();
+    }
     const size_t bytes = static_cast<size_t>(count) * pixelBytes;
     const size_t padding = x + count == width ? stride - static_cast<size_t>(width) * pixelBytes : 0;
     const uint64_t at = pixelOffset + static_cast<uint64_t>(height - 1 - y) * stride + static_cast<uint64_t>(x) * pixelBytes;
@@ -188,7 +199,30 @@ class BitmapFileWriter : public RunSink {
     return file.WriteAt(at, buffer.data(), buffer.size());
   }
 
+  // Writes the rows still gathered; false when the file took fewer bytes.
+  bool Complete() { return WriteBand(); }
+
  private:
+  // Whole rows that follow each other top first are gathered into a band and
+  // written at once: one write for many rows, not one each.
+  void StartBand(int y) {
+    if (band.empty()) {
+      rowsPerBand = std::max<size_t>(1, kBandBytes / std::max<size_t>(stride, 1));
+      band.assign(rowsPerBand * stride, 0);  // the rows' zero padding stays
+    }
+    bandTop = y;
+  }
+  // The file keeps the bottom row first: the band is filled from its end.
+  size_t BandSlot(size_t row) const { return rowsPerBand - 1 - row; }
+  bool WriteBand() {
+    if (bandRows == 0) return true;
+    const size_t rows = bandRows;
+    bandRows = 0;
+    const int bottom = bandTop + static_cast<int>(rows) - 1;
+    const uint64_t at = pixelOffset + static_cast<uint64_t>(height - 1 - bottom) * stride;
+    return file.WriteAt(at, &band[BandSlot(rows - 1) * stride], rows * stride);
+  }
+
   OutputFile& file;
   int width = 0;
   int height = 0;
@@ -196,6 +230,10 @@ class BitmapFileWriter : public RunSink {
   size_t stride = 0;
   uint64_t pixelOffset = 0;
   std::vector<uint8_t> buffer;
+  std::vector<uint8_t> band;
+  size_t rowsPerBand = 1;
+  size_t bandRows = 0;
+  int bandTop = 0;
 };
 
 }  // namespace
@@ -210,7 +248,7 @@ void SaveBitmapFile(FileSystem& files, const std::string& path, const std::funct
   // the day, since only a new choice rewrites it.
   ReplaceFile(files, path, [&](OutputFile& file) {
     BitmapFileWriter writer(file);
-    return write(writer);
+    return write(writer) && writer.Complete();
   });
 }
 

@@ -8,7 +8,6 @@
 #define QUELLAR_SSE2 1
 #endif
 
-#include "picture/GaussianBlur.h"
 #include "picture/OrientedSink.h"
 
 namespace quellar {
@@ -109,7 +108,7 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
   trueColour.Begin(width, bitsPerPixel, newPalette);
   fitted.Assign(static_cast<size_t>(fitStoredWidth) * static_cast<size_t>(fitStoredHeight) * 3);
   storedRow.resize(static_cast<size_t>(fitStoredWidth) * 3);
-  grid.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight) * 3, 0.0f);
+  blur = std::make_unique<RowByRowBlur>(gridWidth, gridHeight, screen.height / 40.0 / gridStep);
 
   const double fitStepAcross = static_cast<double>(storedWidth) / fitStoredWidth * decodeScale;
   const double fitStepDown = static_cast<double>(storedHeight) / fitStoredHeight * decodeScale;
@@ -140,7 +139,7 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
                                : backdropAxis(height, storedHeight, geometry.coverHeight, geometry.cropY,
                                               screen.height, mirroredDown, gridHeight);
   backdrop = std::make_unique<Resampler>(width, std::move(across), std::move(down), [this](int y, const float* row) {
-    std::copy_n(row, static_cast<size_t>(gridWidth) * 3, &grid[static_cast<size_t>(y) * static_cast<size_t>(gridWidth) * 3]);
+    blur->Row(y, row);
   });
   return true;
 }
@@ -181,7 +180,7 @@ void ComposedSink::Place(int storedY, const uint8_t* samples) {
 }
 
 bool ComposedSink::Finish(RowSink& target) {
-  GaussianBlur(grid, gridWidth, gridHeight, screen.height / 40.0 / gridStep);
+  const std::vector<float>& grid = blur->Finish();
   if (!target.Begin(screen.width, screen.height, 24, {})) return false;
 
   // A screen column runs along the stored rows, or down the stored columns
@@ -202,22 +201,34 @@ bool ComposedSink::Finish(RowSink& target) {
   const size_t rowSamples = static_cast<size_t>(screen.width) * 3;
   std::vector<uint16_t> lines[2] = {std::vector<uint16_t>(rowSamples), std::vector<uint16_t>(rowSamples)};
   int lineAt[2] = {-1, -1};
-  std::vector<float> cells(static_cast<size_t>(cellsAlongX) * 3);
+  // Four floats a cell (the fourth unused), so that a pixel is worked on at once.
+  std::vector<float> cells(static_cast<size_t>(cellsAlongX) * 4, 0.0f);
   auto line = [&](int alongY) -> const uint16_t* {
     std::vector<uint16_t>& spread = lines[alongY % 2];
     if (lineAt[alongY % 2] == alongY) return spread.data();
     lineAt[alongY % 2] = alongY;
     for (int i = 0; i < cellsAlongX; ++i) {
-      for (int c = 0; c < 3; ++c) cells[static_cast<size_t>(i) * 3 + static_cast<size_t>(c)] = gridAt(i, alongY, c) * kBackdropShade * 256;
+      for (int c = 0; c < 3; ++c) cells[static_cast<size_t>(i) * 4 + static_cast<size_t>(c)] = gridAt(i, alongY, c) * kBackdropShade * 256;
     }
     for (int x = 0; x < screen.width; ++x) {
       const GridSpan& column = columns[static_cast<size_t>(x)];
-      const float* low = &cells[static_cast<size_t>(column.low) * 3];
-      const float* high = &cells[static_cast<size_t>(column.high) * 3];
+      const float* low = &cells[static_cast<size_t>(column.low) * 4];
+      const float* high = &cells[static_cast<size_t>(column.high) * 4];
+      uint16_t* out = &spread[static_cast<size_t>(x) * 3];
+#ifdef QUELLAR_SSE2
+      const __m128 lows = _mm_loadu_ps(low);
+      const __m128 levels = _mm_add_ps(lows, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(high), lows), _mm_set1_ps(column.share)));
+      const __m128 rounded =
+          _mm_min_ps(_mm_max_ps(_mm_add_ps(levels, _mm_set1_ps(0.5f)), _mm_setzero_ps()), _mm_set1_ps(65535.0f));
+      alignas(16) int32_t samples[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(samples), _mm_cvttps_epi32(rounded));
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint16_t>(samples[c]);
+#else
       for (int c = 0; c < 3; ++c) {
         const float level = low[c] + (high[c] - low[c]) * column.share;
-        spread[static_cast<size_t>(x) * 3 + static_cast<size_t>(c)] = static_cast<uint16_t>(std::clamp(level + 0.5f, 0.0f, 65535.0f));
+        out[c] = static_cast<uint16_t>(std::clamp(level + 0.5f, 0.0f, 65535.0f));
       }
+#endif
     }
     return spread.data();
   };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "picture/GaussianBlur.h"
 #include "picture/Resampler.h"
 #include "picture/RowSink.h"
 #include "picture/TrueColourRow.h"
@@ -67,7 +68,7 @@ class ComposedSink : public RowSink {
 
   ZeroedBytes fitted;                     // the fitted picture as shown, 24 bits
   std::vector<uint8_t> storedRow;         // a fitted row as stored
-  std::vector<float> grid;                // the backdrop, gridWidth x gridHeight
+  std::unique_ptr<RowByRowBlur> blur;     // the backdrop, gridWidth x gridHeight, blurred as it comes
   std::unique_ptr<Resampler> fitting;
   std::unique_ptr<Resampler> backdrop;
 };

@@ -46,5 +46,21 @@ TEST(GaussianBlur, BlursDownAsAcrossAndRepeatsTheEdges) {
   EXPECT_NEAR(at(7), 90 * (w0 + w1 + w2 + w3) / sum, 1e-3);
 }
 
+// A picture cut short (its decoder stopped) is blurred as if its missing rows
+// were black: the last rows that came are darkened by those below them.
+TEST(GaussianBlur, RowsThatNeverCameCountAsBlack) {
+  const int width = 2, height = 12, came = 8;
+  std::vector<float> whole(static_cast<size_t>(width) * height * 3, 0.0f);
+  std::fill_n(whole.begin(), static_cast<size_t>(width) * came * 3, 60.0f);
+  RowByRowBlur blur(width, height, 1.0);
+  for (int y = 0; y < came; ++y) blur.Row(y, &whole[static_cast<size_t>(y) * width * 3]);
+  const std::vector<float> cut = blur.Finish();
+  GaussianBlur(whole, width, height, 1.0);
+  ASSERT_EQ(cut.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i) EXPECT_FLOAT_EQ(cut[i], whole[i]) << i;
+  EXPECT_NEAR(cut[0], 60.0f, 1e-4f);
+  EXPECT_LT(cut[static_cast<size_t>(came - 1) * width * 3], 50.0f);
+}
+
 }  // namespace
 }  // namespace quellar

@@ -1,13 +1,15 @@
 // Converts pictures to a Windows bitmap file the way Quellar makes
 // "Wallpaper1.bmp":
-//   picture2bmp [--lockscreen LOCK] [--screen WxH] IN OUT
-//   picture2bmp [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT
+//   picture2bmp [--eighths] [--lockscreen LOCK] [--screen WxH] IN OUT
+//   picture2bmp [--eighths] [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT
 // With a screen, as on Windows 10 with a screen of that size: the picture made
 // for the screen, exactly its size. With several monitors, the first one
 // primary, as on Windows 10 with those monitors: one picture for each, in the
 // same order, over the box of all of them. With --lockscreen, as while the
 // lock screen follows the wallpaper: LOCK is then the primary monitor's part of
-// OUT, as handed to the lock screen.
+// OUT, as handed to the lock screen. With --eighths (first), nothing is written:
+// the scale each picture would be decoded at is printed, "N/8" a line, as
+// djpeg's -scale takes it.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -28,6 +30,11 @@ namespace {
 
 // Where the lock screen's picture goes; null without --lockscreen.
 const char* lockScreenPath = nullptr;
+bool printEighths = false;
+
+void PrintEighths(const quellar::TBitmap& bitmap, quellar::ScreenSize screen) {
+  std::printf("%d/8\n", quellar::ScreenDecodeEighths(*bitmap.Source(), bitmap.Width(), bitmap.Height(), screen));
+}
 
 void SaveLockScreenPicture(quellar::FileSystem& files, const char* out, const quellar::PictureWindow& primary) {
   if (lockScreenPath) quellar::SaveBitmapWindow(files, out, primary, lockScreenPath);
@@ -74,8 +81,10 @@ int ConvertForMonitors(int argc, char** argv) {
     for (size_t i = 0; i < monitors.size(); ++i) {
       quellar::TBitmap bitmap;
       quellar::CheckPicture(files, sources[i], quellar::Turn::Upright, bitmap, quellar::Check::BeforeConversion);
+      if (printEighths) PrintEighths(bitmap, {monitors[i].width, monitors[i].height});
       pictures.push_back({monitors[i], *bitmap.Source(), bitmap.Width(), bitmap.Height()});
     }
+    if (printEighths) return;
     quellar::SaveBitmapFile(files, out,
                             [&](quellar::RunSink& writer) { return quellar::MakeSpanPicture(files, pictures, writer); });
     SaveLockScreenPicture(files, out, quellar::PrimaryWindow(monitors));
@@ -85,6 +94,12 @@ int ConvertForMonitors(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--eighths") == 0) {
+    printEighths = true;
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+  }
   if (argc >= 3 && std::strcmp(argv[1], "--lockscreen") == 0) {
     lockScreenPath = argv[2];
     argv[2] = argv[0];
@@ -93,7 +108,7 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::strcmp(argv[1], "--screens") == 0) {
     if (argc < 5) {
-      std::fprintf(stderr, "usage: picture2bmp [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT\n");
+      std::fprintf(stderr, "usage: picture2bmp [--eighths] [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT\n");
       return 2;
     }
     return ConvertForMonitors(argc, argv);
@@ -110,7 +125,7 @@ int main(int argc, char** argv) {
     argc -= 2;
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: picture2bmp [--lockscreen LOCK] [--screen WxH] IN OUT\n");
+    std::fprintf(stderr, "usage: picture2bmp [--eighths] [--lockscreen LOCK] [--screen WxH] IN OUT\n");
     return 2;
   }
   const quellar::PictureSource source = quellar::BenchPicture(argv[1]);
@@ -118,6 +133,10 @@ int main(int argc, char** argv) {
     quellar::PosixFiles files;
     quellar::TBitmap bitmap;
     quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap, quellar::Check::BeforeConversion);
+    if (printEighths) {
+      PrintEighths(bitmap, screen.value_or(quellar::ScreenSize{bitmap.Width(), bitmap.Height()}));
+      return;
+    }
     if (screen) {
       quellar::SaveScreenPicture(files, argv[2], bitmap, *screen);
     } else {

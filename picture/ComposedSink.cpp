@@ -38,6 +38,13 @@ GridSpan SpanOf(int i, int length, bool mirrored, int step, int cells) {
   return span;
 }
 
+// Three bytes by hand: a call to copy them would cost more than the copy.
+void CopyPixel(const uint8_t* from, uint8_t* to) {
+  to[0] = from[0];
+  to[1] = from[1];
+  to[2] = from[2];
+}
+
 }  // namespace
 
 ComposeGeometry ComposeFor(int width, int height, ScreenSize screen) {
@@ -167,15 +174,15 @@ void ComposedSink::Place(int storedY, const uint8_t* samples) {
       std::copy_n(samples, static_cast<size_t>(shownWidth) * 3, row);
       return;
     }
-    for (int x = 0; x < shownWidth; ++x) std::copy_n(&samples[static_cast<size_t>(x) * 3], 3, &row[static_cast<size_t>(shownWidth - 1 - x) * 3]);
+    for (int x = 0; x < shownWidth; ++x) CopyPixel(&samples[static_cast<size_t>(x) * 3], &row[static_cast<size_t>(shownWidth - 1 - x) * 3]);
     return;
   }
   // A stored row is a shown column; the stored columns run down it.
   const int x = mirroredX ? shownWidth - 1 - storedY : storedY;
   for (int storedX = 0; storedX < fitStoredWidth; ++storedX) {
     const int y = mirroredY ? shownHeight - 1 - storedX : storedX;
-    std::copy_n(&samples[static_cast<size_t>(storedX) * 3], 3,
-                &fitted[(static_cast<size_t>(y) * static_cast<size_t>(shownWidth) + static_cast<size_t>(x)) * 3]);
+    CopyPixel(&samples[static_cast<size_t>(storedX) * 3],
+              &fitted[(static_cast<size_t>(y) * static_cast<size_t>(shownWidth) + static_cast<size_t>(x)) * 3]);
   }
 }
 

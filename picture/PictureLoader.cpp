@@ -82,20 +82,11 @@ bool DecodePicture(FileSystem& files, const PictureSource& source, RunSink& sink
 }
 
 bool ComposePicture(FileSystem& files, const PictureSource& source, int width, int height, ScreenSize screen,
-                    RowSink& sink) {
-  const bool sideways = SwapsSides(source.orientation);
-  const ComposeGeometry geometry = ComposeFor(width, height, screen);
+                    RowSink& sink, int jpegEighths) {
   // The palette form would only lose colours the resampling makes anyway.
   PictureSource decoded = source;
   decoded.paletteDisplay = false;
-  // libjpeg-turbo shrinks in its transform almost for free: the largest part
-  // of a big shrink, as long as the fitted picture still has a source pixel
-  // for each of its own.
-  const int eighths = source.format == PictureFormat::Jpeg
-                          ? DecodeEighths(sideways ? height : width, sideways ? width : height,
-                                          sideways ? geometry.fitHeight : geometry.fitWidth,
-                                          sideways ? geometry.fitWidth : geometry.fitHeight)
-                          : 8;
+  const int eighths = source.format == PictureFormat::Jpeg ? jpegEighths : 8;
   ComposedSink composed(width, height, source.orientation, eighths / 8.0, screen);
   return ComposeBeside(files, decoded, composed, sink, eighths);
 }

@@ -10,10 +10,30 @@
 
 namespace quellar {
 
+int ScreenDecodeEighths(const PictureSource& source, int width, int height, ScreenSize screen) {
+  const Layout layout = ScreenPictureLayout(width, height, screen);
+  if (source.format != PictureFormat::Jpeg || layout == Layout::Whole) return 8;
+  // libjpeg-turbo shrinks in its transform almost for free: the largest part of
+  // a big shrink, as long as the picture it gives still has a pixel for each of
+  // the fitted picture's (composed) or the scaled one's (filled).
+  int needWidth, needHeight;
+  if (layout == Layout::Compose) {
+    const ComposeGeometry compose = ComposeFor(width, height, screen);
+    needWidth = compose.fitWidth, needHeight = compose.fitHeight;
+  } else {
+    const FillGeometry fill = FillFor(width, height, screen);
+    needWidth = static_cast<int>(fill.scaledWidth), needHeight = static_cast<int>(fill.scaledHeight);
+  }
+  const bool sideways = SwapsSides(source.orientation);
+  return DecodeEighths(sideways ? height : width, sideways ? width : height, sideways ? needHeight : needWidth,
+                       sideways ? needWidth : needHeight);
+}
+
 bool MakeScreenPicture(FileSystem& files, const PictureSource& source, int width, int height, ScreenSize screen,
                        RowSink& sink) {
   const Layout layout = ScreenPictureLayout(width, height, screen);
-  if (layout == Layout::Compose) return ComposePicture(files, source, width, height, screen, sink);
+  const int eighths = ScreenDecodeEighths(source, width, height, screen);
+  if (layout == Layout::Compose) return ComposePicture(files, source, width, height, screen, sink, eighths);
   // The palette form would only lose colours: the file is true colour on every screen.
   PictureSource decoded = source;
   decoded.paletteDisplay = false;
@@ -21,15 +41,7 @@ bool MakeScreenPicture(FileSystem& files, const PictureSource& source, int width
     ComposedSink whole(width, height, source.orientation, 1.0, screen, WholeFor(width, height, screen));
     return ComposeBeside(files, decoded, whole, sink);
   }
-  // The decoder's own shrink does the largest part of a big one, as long as
-  // the picture it gives is still at least the scaled size.
-  const FillGeometry fill = FillFor(width, height, screen);
-  const bool sideways = SwapsSides(source.orientation);
-  const int eighths = source.format == PictureFormat::Jpeg
-                          ? DecodeEighths(sideways ? height : width, sideways ? width : height,
-                                          static_cast<int>(sideways ? fill.scaledHeight : fill.scaledWidth),
-                                          static_cast<int>(sideways ? fill.scaledWidth : fill.scaledHeight))
-                          : 8;
+  // The decoder's own shrink does the largest part of a big one.
   FilledSink filled(width, height, source.orientation, eighths / 8.0, screen, sink);
   return DecodeBeside(files, decoded, filled, eighths) && filled.Finish();
 }

@@ -19,6 +19,10 @@ class TBitmap;
 bool MakeScreenPicture(FileSystem& files, const PictureSource& source, int width, int height, ScreenSize screen,
                        RowSink& sink);
 
+// The scale, in eighths of each side, that MakeScreenPicture decodes the
+// source's picture at: below 8 only for a JPEG picture larger than it needs.
+int ScreenDecodeEighths(const PictureSource& source, int width, int height, ScreenSize screen);
+
 // Writes the bitmap's picture made for `screen` as a 24-bit bitmap file, replaced
 // as SaveBitmapFile replaces it and raising as it does.
 void SaveScreenPicture(FileSystem& files, const std::string& path, const TBitmap& bitmap, ScreenSize screen);

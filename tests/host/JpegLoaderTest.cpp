@@ -150,6 +150,12 @@ TEST_F(JpegLoading, StopsWhenTheSinkSaysSo) {
 }
 
 // Reads only a window of the picture, each row it is given kept by its number.
+JpegPicture Coded(JpegPicture picture, bool arithmetic, int restartInterval) {
+  picture.arithmetic = arithmetic;
+  picture.restartInterval = restartInterval;
+  return picture;
+}
+
 struct WindowedPicture : RowSink {
   bool Begin(int w, int h, int, const std::vector<PaletteEntry>&) override {
     width = w, height = h;
@@ -198,12 +204,19 @@ TEST_F(JpegLoading, DecodesOnlyTheWindowTheSinkReadsAsAWholeDecodeWould) {
       {203, 257, JpegColour::Rgb, false, 2, 4, true}, {203, 257, JpegColour::Rgb, true, 2, 4, true},
       {203, 157, JpegColour::Rgb, false, 4, 1, true}, {203, 257, JpegColour::Rgb, false, 1, 4, true},
       {203, 157, JpegColour::Rgb, false, 3, 1, true}, {203, 157, JpegColour::Rgb, true, 1, 2, true},
+      // Arithmetic coding, and restart markers, which a skip must count.
+      Coded({203, 157, JpegColour::Rgb, false, 2, 2, true}, true, 0),
+      Coded({203, 157, JpegColour::Rgb, true, 2, 1, true}, true, 0),
+      Coded({203, 157, JpegColour::Rgb, false, 2, 2, true}, false, 3),
+      Coded({203, 257, JpegColour::Rgb, false, 2, 4, true}, false, 5),
+      Coded({203, 157, JpegColour::Rgb, false, 4, 2, true}, true, 2),
   };
   for (const JpegPicture& picture : pictures) {
     Put(EncodeJpeg(picture));
     for (int eighths : {8, 4, 2, 1}) {
       SCOPED_TRACE(::testing::Message() << picture.lumaAcross << "x" << picture.lumaDown << " progressive "
-                                      << picture.progressive << " colour " << static_cast<int>(picture.colour)
+                                      << picture.progressive << " arithmetic " << picture.arithmetic << " restarts "
+                                      << picture.restartInterval << " colour " << static_cast<int>(picture.colour)
                                       << " at " << eighths << "/8");
       WindowedPicture part;
       // Past a block of margin above: taller blocks need a window further down.
@@ -218,17 +231,28 @@ TEST_F(JpegLoading, DecodesOnlyTheWindowTheSinkReadsAsAWholeDecodeWould) {
   }
 }
 
-// A progressive file cut short (a partial download): the decoder smooths its
-// blocks from two blocks around, and the window's edges must not show it.
-TEST_F(JpegLoading, AProgressiveFileCutShortDecodesItsWindowAsAWholeDecodeWould) {
-  const Bytes full = EncodeJpeg({203, 157, JpegColour::Rgb, true, 2, 2, true});
-  for (const size_t kept : {full.size() / 3, full.size() / 2, full.size() * 3 / 4}) {
-    Put(Truncated(full, kept));
-    for (int eighths : {8, 4, 2, 1}) {
-      SCOPED_TRACE(::testing::Message() << kept << " bytes at " << eighths << "/8");
-      WindowedPicture part;
-      part.block = 2 * eighths;
-      ExpectWindowAsWhole(files, eighths, part);
+// A file cut short (a partial download): a progressive one's blocks are
+// smoothed from two blocks around, and the window's edges must not show it;
+// the others end where their data ends, as a whole decode ends them.
+TEST_F(JpegLoading, AFileCutShortDecodesItsWindowAsAWholeDecodeWould) {
+  const JpegPicture pictures[] = {
+      {203, 157, JpegColour::Rgb, true, 2, 2, true},
+      {203, 157, JpegColour::Rgb, false, 2, 2, true},
+      Coded({203, 157, JpegColour::Rgb, false, 2, 2, true}, true, 0),
+      Coded({203, 157, JpegColour::Rgb, false, 2, 2, true}, false, 3),
+  };
+  for (const JpegPicture& picture : pictures) {
+    const Bytes full = EncodeJpeg(picture);
+    for (const size_t kept : {full.size() / 3, full.size() / 2, full.size() * 3 / 4}) {
+      Put(Truncated(full, kept));
+      for (int eighths : {8, 4, 2, 1}) {
+        SCOPED_TRACE(::testing::Message() << "progressive " << picture.progressive << " arithmetic "
+                                          << picture.arithmetic << " restarts " << picture.restartInterval << ", "
+                                          << kept << " bytes at " << eighths << "/8");
+        WindowedPicture part;
+        part.block = 2 * eighths;
+        ExpectWindowAsWhole(files, eighths, part);
+      }
     }
   }
 }

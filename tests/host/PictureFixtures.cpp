@@ -73,6 +73,8 @@ std::vector<uint8_t> EncodeJpeg(const JpegPicture& picture) {
     cinfo.comp_info[0].v_samp_factor = picture.lumaDown;
   }
   if (picture.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = picture.arithmetic ? TRUE : FALSE;
+  cinfo.restart_interval = static_cast<unsigned>(picture.restartInterval);
   jpeg_start_compress(&cinfo, TRUE);
   for (const Bytes& payload : picture.app1Segments) {
     jpeg_write_marker(&cinfo, JPEG_APP0 + 1, payload.data(), static_cast<unsigned>(payload.size()));

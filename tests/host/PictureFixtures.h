@@ -24,6 +24,10 @@ struct JpegPicture {
   bool textured = false;
   // The payloads of APP1 segments written after the header, in order.
   std::vector<Bytes> app1Segments = {};
+  // Arithmetic coding in place of Huffman's.
+  bool arithmetic = false;
+  // A restart marker after every this many MCUs; none when 0.
+  int restartInterval = 0;
 };
 
 // A real JPEG file of a known picture: red grows to the right, green downwards,

@@ -11,7 +11,7 @@
 // measures the machine (a small file may declare a huge picture, a
 // decompression bomb), and thousands of inputs a second find more than a few
 // large ones do; the program's own size bounds have tests of their own.
-constexpr uint64_t kMaxDecodedPixels = 300000;
+constexpr uint64_t kMaxDecodedPixels = 150000;
 
 // True when the source's header, read as a new choice's check reads it,
 // declares more pixels than the bound; false too when it refuses the header.

@@ -29,10 +29,10 @@ uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at) {
 }
 
 // The order Wallpaper1.bmp's writer relies on: one Begin with the size the check
-// reported, then every row once, top first.
+// reported, then every row once, top first; checked on the rows' way to `next`.
 class OrderCheck : public quellar::RowSink {
  public:
-  OrderCheck(int width, int height) : width(width), height(height) {}
+  OrderCheck(int width, int height, quellar::RowSink& next) : width(width), height(height), next(next) {}
 
   bool Begin(int newWidth, int newHeight, int bits, const std::vector<quellar::PaletteEntry>& newPalette) override {
     FUZZ_CHECK(!begun);
@@ -42,7 +42,7 @@ class OrderCheck : public quellar::RowSink {
     FUZZ_CHECK(bits == 24 || (!newPalette.empty() && newPalette.size() <= 256));
     bitsPerPixel = bits;
     paletteSize = newPalette.size();
-    return true;
+    return next.Begin(newWidth, newHeight, bits, newPalette);
   }
 
   bool Row(int y, const uint8_t* pixels) override {
@@ -56,13 +56,14 @@ class OrderCheck : public quellar::RowSink {
       volatile uint8_t last = pixels[rowBytes - 1];  // the whole row must be readable
       (void)last;
     }
-    return true;
+    return next.Row(y, pixels);
   }
 
   void CheckComplete() const { FUZZ_CHECK(begun && nextRow == height); }
 
  private:
   int width, height;
+  quellar::RowSink& next;
   int bitsPerPixel = 0;
   size_t paletteSize = 0;
   bool begun = false;
@@ -107,20 +108,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (static_cast<uint64_t>(bitmap.Width()) * static_cast<uint64_t>(bitmap.Height()) > kMaxDecodedPixels) return 0;
 
   try {
-    // The decoder gives the picture as stored; the bitmap has it as shown.
-    const bool sideways = quellar::SwapsSides(bitmap.Source()->orientation);
-    OrderCheck order(sideways ? bitmap.Height() : bitmap.Width(), sideways ? bitmap.Width() : bitmap.Height());
-    FUZZ_CHECK(quellar::DecodeJpeg(files, kPicture, paletteDisplay, order));
-    order.CheckComplete();
+    // Wallpaper1.bmp as SaveBitmapFile makes it from the bitmap (a JPEG needs no
+    // check before), its rows checked on their way from the decoder, which
+    // gives the picture as stored, to the turning the bitmap has it shown by:
+    // one decode for both.
+    const int orientation = bitmap.Source()->orientation;
+    const bool sideways = quellar::SwapsSides(orientation);
+    quellar::SaveBitmapFile(files, kWallpaper, [&](quellar::RunSink& writer) {
+      quellar::OrientedSink turned(orientation, writer);
+      quellar::RowSink& shown = orientation == 1 ? static_cast<quellar::RowSink&>(writer) : turned;
+      OrderCheck order(sideways ? bitmap.Height() : bitmap.Width(), sideways ? bitmap.Width() : bitmap.Height(), shown);
+      FUZZ_CHECK(quellar::DecodeJpeg(files, kPicture, paletteDisplay, order));
+      order.CheckComplete();
+      return true;
+    });
   } catch (const quellar::Exception&) {
     // A same-day run checks only: what the check accepts, the decode must too.
-    FUZZ_CHECK(false);
-  } catch (const std::bad_alloc&) {
-  }
-
-  try {
-    quellar::SaveBitmapFile(files, kWallpaper, bitmap);
-  } catch (const quellar::Exception&) {
     FUZZ_CHECK(false);
   } catch (const std::bad_alloc&) {
     FUZZ_CHECK(!files.Exists(kWallpaper));  // nothing half-written left behind

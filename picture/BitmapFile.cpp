@@ -207,7 +207,7 @@ class BitmapFileWriter : public RunSink {
   // written at once: one write for many rows, not one each.
   void StartBand(int y) {
     if (band.empty()) {
-      rowsPerBand = std::max<size_t>(1, kBandBytes / std::max<size_t>(stride, 1));
+      rowsPerBand = std::clamp<size_t>(kBandBytes / std::max<size_t>(stride, 1), 1, static_cast<size_t>(std::max(height, 1)));
       band.assign(rowsPerBand * stride, 0);  // the rows' zero padding stays
     }
     bandTop = y;

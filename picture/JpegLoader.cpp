@@ -19,7 +19,10 @@ namespace quellar {
 
 namespace {
 
+// Big enough that libjpeg-turbo's entropy decoder mostly takes its fast path,
+// which needs a few kilobytes at hand; a smaller file gets a buffer its size.
 constexpr size_t kInputBufferSize = 64 * 1024;
+constexpr size_t kSmallestInputBuffer = 4 * 1024;
 constexpr int kPaletteColours = 236;
 constexpr JDIMENSION kRowsPerRead = 16;
 // Progressive pictures keep every coefficient (two bytes a sample) until the last
@@ -46,7 +49,8 @@ struct FileSource {
   InputFile* file;
   bool atStart;
   bool pastEnd;  // the buffer holds the fake end-of-image marker
-  JOCTET buffer[kInputBufferSize];
+  JOCTET* buffer;
+  size_t bufferSize;
 };
 
 FileSource* SourceOf(j_decompress_ptr cinfo) { return reinterpret_cast<FileSource*>(cinfo->src); }
@@ -58,7 +62,7 @@ void InitSource(j_decompress_ptr cinfo) {
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
   FileSource* source = SourceOf(cinfo);
-  size_t count = source->file->Read(source->buffer, kInputBufferSize);
+  size_t count = source->file->Read(source->buffer, source->bufferSize);
   source->pastEnd = count == 0;
   if (count == 0) {
     if (source->atStart) ERREXIT(cinfo, JERR_INPUT_EMPTY);
@@ -378,8 +382,12 @@ Outcome Decompress(InputFile& file, FileSource& source, ExifSearch* exif, Pass p
 Outcome Run(FileSystem& files, const std::string& path, Pass pass, bool paletteDisplay, int eighths, RowSink* sink) {
   std::unique_ptr<InputFile> file = files.OpenRead(path);
   if (!file) throw EFOpenError(path);
-  // Their buffers are written before they are read: left unzeroed.
-  std::unique_ptr<FileSource> source(new FileSource);
+  // The buffers are written before they are read: left unzeroed.
+  auto source = std::make_unique<FileSource>();
+  source->bufferSize = static_cast<size_t>(
+      std::clamp<uint64_t>(file->Size(), kSmallestInputBuffer, kInputBufferSize));
+  std::unique_ptr<JOCTET[]> buffer(new JOCTET[source->bufferSize]);
+  source->buffer = buffer.get();
   // Only the check reads the orientation; the decode takes it from the check.
   std::unique_ptr<ExifSearch> exif(pass != Pass::Decode ? new ExifSearch : nullptr);
   const Outcome outcome = Decompress(*file, *source, exif.get(), pass, paletteDisplay, eighths, sink);

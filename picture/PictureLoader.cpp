@@ -86,9 +86,8 @@ bool ComposePicture(FileSystem& files, const PictureSource& source, int width, i
   // The palette form would only lose colours the resampling makes anyway.
   PictureSource decoded = source;
   decoded.paletteDisplay = false;
-  const int eighths = source.format == PictureFormat::Jpeg ? jpegEighths : 8;
-  ComposedSink composed(width, height, source.orientation, eighths / 8.0, screen);
-  return ComposeBeside(files, decoded, composed, sink, eighths);
+  ComposedSink composed(width, height, source.orientation, jpegEighths / 8.0, screen);
+  return ComposeBeside(files, decoded, composed, sink, jpegEighths);
 }
 
 }  // namespace quellar

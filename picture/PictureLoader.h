@@ -9,7 +9,6 @@
 namespace quellar {
 
 class ComposedSink;
-
 class FileSystem;
 class TBitmap;
 
@@ -52,7 +51,7 @@ bool ComposeBeside(FileSystem& files, const PictureSource& source, ComposedSink&
 // Decodes the source's picture, shown `width` x `height` at full size, into a
 // picture made for the screen (the picture whole over a blurred copy of itself)
 // and hands that to `sink`, 24 bits, top row first. A JPEG picture is decoded
-// at `jpegEighths` eighths of each side. Raises as CheckPicture does.
+// at `jpegEighths` eighths of each side (8 for any other). Raises as CheckPicture does.
 bool ComposePicture(FileSystem& files, const PictureSource& source, int width, int height, ScreenSize screen,
                     RowSink& sink, int jpegEighths);
 

@@ -11,8 +11,7 @@ namespace quellar {
 
 // A session is unlocked many times a day: this must cost no more than a few
 // registry reads, and must not repaint the desktop.
-bool TodaysPictureIsShown(Platform& platform, TRegistry& registry, const std::string& programFolder,
-                          const std::string& convertedPictureTail) {
+bool TodaysPictureIsShown(Platform& platform, TRegistry& registry, const std::string& programFolder) {
   // Records that cannot be read are no records: the whole run mends them.
   registry.SetRootKey(RegistryRoot::CurrentUser);
   registry.OpenKey(layout::kGeneralKey, false);
@@ -44,8 +43,8 @@ bool TodaysPictureIsShown(Platform& platform, TRegistry& registry, const std::st
   if (shown.empty() || platform.files.Find(shown).empty()) return false;
   if (shown == recordedPicture) return true;
   // As the run names it: the short form where the code page cannot hold the long one.
-  const std::string localAppData = LocalAppDataFolder(registry, TemporaryPathOf(convertedPictureTail).size());
-  return !localAppData.empty() && shown == localAppData + convertedPictureTail;
+  const std::string localAppData = LocalAppDataFolder(registry, TemporaryPathOf(kConvertedPictureTail).size());
+  return !localAppData.empty() && shown == localAppData + kConvertedPictureTail;
 }
 
 }  // namespace quellar

@@ -43,4 +43,12 @@ void KeepDesktopMenuEntry(TRegistry& registry, const DesktopMenuEntry& entry, co
   }
 }
 
+void RemoveDesktopMenuEntryStarting(TRegistry& registry, const char* key, const std::string& exePath) {
+  registry.SetRootKey(RegistryRoot::CurrentUser);
+  registry.OpenKey(std::string(key) + layout::kMenuCommandSubkey, false);
+  const std::string command = registry.ReadRecord(layout::kDefaultValue);
+  registry.CloseKey();
+  if (command.rfind(Quoted(exePath) + " ", 0) == 0) registry.DeleteKey(key);
+}
+
 }  // namespace quellar

@@ -19,4 +19,8 @@ struct DesktopMenuEntry {
 // ERegistryException.
 void KeepDesktopMenuEntry(TRegistry& registry, const DesktopMenuEntry& entry, const std::string& exePath);
 
+// Deletes the entry at `key` (below HKEY_CURRENT_USER) where its command starts
+// `exePath`; an entry that may not be deleted stays, without a word.
+void RemoveDesktopMenuEntryStarting(TRegistry& registry, const char* key, const std::string& exePath);
+
 }  // namespace quellar

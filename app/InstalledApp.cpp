@@ -20,6 +20,8 @@ namespace {
 
 constexpr RegistryRoot kRoots[] = {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser};
 
+std::string UninstallString(const std::string& exePath) { return Quoted(exePath) + " " + layout::kUninstallArgument; }
+
 // The file's size in KiB, rounded up; 0 when it cannot be opened.
 uint32_t SizeInKiB(FileSystem& files, const std::string& path) {
   const std::unique_ptr<InputFile> file = files.OpenRead(path);
@@ -36,7 +38,7 @@ void WriteEntry(Platform& platform, TRegistry& registry, const std::string& exeP
       {layout::kDisplayVersionValue, QUELLAR_VERSION_TEXT},
       {layout::kPublisherValue, "Quellar"},
       {layout::kInstallLocationValue, folder.size() > 3 ? folder.substr(0, folder.size() - 1) : folder},
-      {layout::kUninstallStringValue, Quoted(exePath) + " " + layout::kUninstallArgument},
+      {layout::kUninstallStringValue, UninstallString(exePath)},
   };
   const struct {
     const char* name;
@@ -87,6 +89,14 @@ void RemoveInstalledApp(TRegistry& registry) {
     registry.SetRootKey(root);
     registry.DeleteKey(layout::kUninstallKey);
   }
+}
+
+void RemoveMachineWideInstalledApp(TRegistry& registry, const std::string& exePath) {
+  registry.SetRootKey(RegistryRoot::LocalMachine);
+  registry.OpenKey(layout::kUninstallKey, false);
+  const bool ours = registry.ReadRecord(layout::kUninstallStringValue) == UninstallString(exePath);
+  registry.CloseKey();
+  if (ours) registry.DeleteKey(layout::kUninstallKey);
 }
 
 }  // namespace quellar

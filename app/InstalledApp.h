@@ -17,4 +17,8 @@ void KeepInstalledApp(Platform& platform, TRegistry& registry, MachineKind machi
 // Deletes the entry under both roots; one that may not be deleted stays.
 void RemoveInstalledApp(TRegistry& registry);
 
+// Deletes the machine-wide entry where it removes `exePath`; one that may not
+// be deleted stays, without a word.
+void RemoveMachineWideInstalledApp(TRegistry& registry, const std::string& exePath);
+
 }  // namespace quellar

@@ -1,52 +1,55 @@
-// The run's steps for the lock screen's switch (N machines, Windows 10 and later).
+#include "app/LockScreenRun.h"
+
 #include "app/LockScreenPicture.h"
-#include "app/Main.h"
-#include "app/Texts.h"
+#include "app/ProfileFolder.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
-#include "wallpaper/Screens.h"
 
 namespace quellar {
 
-void TMainForm::FollowLockScreen() {
-  // A run that has told the user of its install reads and writes nothing more.
-  if (!registered) return;
+namespace {
+
+LockScreenFiles FilesOf(Platform& platform, TRegistry& registry, const std::string& programFolder) {
+  return LockScreenFiles(platform.files, LocalAppDataFolder(registry, LockScreenFiles::NameRoom()), programFolder);
+}
+
+}  // namespace
+
+bool FollowLockScreen(Platform& platform, TRegistry& registry, const ProgramCopy& copy, bool turnOver,
+                      bool newPicture, const std::string& shownPath, const std::vector<Monitor>& screens) {
   const bool follows = LockScreenFollows(platform.registry);
-  const bool turnOver = startArgument == layout::kLockScreenArgument;
-  if (!turnOver && !(follows && (pictureChanged || remake))) return;
-  LockScreenFiles files(platform.files, LocalAppDataFolder(LockScreenFiles::NameRoom()), programFolder);
-  registry->SetRootKey(RegistryRoot::CurrentUser);
+  if (!turnOver && !(follows && newPicture)) return false;
+  LockScreenFiles files = FilesOf(platform, registry, copy.programFolder);
+  registry.SetRootKey(RegistryRoot::CurrentUser);
   if (turnOver && follows) {
     // The lock screen keeps what it shows until the user picks another.
-    registry->OpenKey(layout::kGeneralKey, false);
-    registry->DeleteValue(layout::kLockScreenValue);
-    registry->CloseKey();
-    KeepLockScreenSwitch(*registry, exePath, false);
+    registry.OpenKey(layout::kGeneralKey, false);
+    registry.DeleteValue(layout::kLockScreenValue);
+    registry.CloseKey();
+    KeepLockScreenSwitch(registry, copy.exePath, false);
     files.DeleteAll();
-    return;
+    return false;
   }
   // The primary monitor's part of what the desktop shows: the same pixels, no second decode.
   const PictureWindow primary = screens.size() > 1 ? PrimaryWindow(screens) : PictureWindow{};
-  const bool taken = files.HandOver(platform.lockScreen, picturePath, primary, platform.clock.UtcFileTime());
+  const bool taken = files.HandOver(platform.lockScreen, shownPath, primary, platform.clock.UtcFileTime());
   // While following, a refusal is silent: the next new picture tries again.
-  if (!turnOver) return;
-  if (!taken) {
-    TellUser(texts::kCannotSetLockScreen, kMbOk | kMbIconError);
-    return;
-  }
-  registry->OpenKey(layout::kGeneralKey, true);
-  registry->WriteInteger(layout::kLockScreenValue, 1);
-  registry->CloseKey();
-  KeepLockScreenSwitch(*registry, exePath, true);
+  if (!turnOver) return false;
+  if (!taken) return true;
+  registry.OpenKey(layout::kGeneralKey, true);
+  registry.WriteInteger(layout::kLockScreenValue, 1);
+  registry.CloseKey();
+  KeepLockScreenSwitch(registry, copy.exePath, true);
+  return false;
 }
 
-void TMainForm::ForgetLockScreen() {
-  registry->SetRootKey(RegistryRoot::CurrentUser);
-  registry->DeleteKey(layout::kLockScreenVerbKey);
-  registry->OpenKey(layout::kGeneralKey, false);
-  registry->DeleteValue(layout::kLockScreenValue);
-  registry->CloseKey();
-  LockScreenFiles(platform.files, LocalAppDataFolder(LockScreenFiles::NameRoom()), programFolder).DeleteAll();
+void RemoveLockScreenSwitch(Platform& platform, TRegistry& registry, const std::string& programFolder) {
+  registry.SetRootKey(RegistryRoot::CurrentUser);
+  registry.DeleteKey(layout::kLockScreenVerbKey);
+  registry.OpenKey(layout::kGeneralKey, false);
+  registry.DeleteValue(layout::kLockScreenValue);
+  registry.CloseKey();
+  FilesOf(platform, registry, programFolder).DeleteAll();
 }
 
 }  // namespace quellar

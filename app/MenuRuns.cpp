@@ -1,30 +1,33 @@
-// The runs the desktop menu starts about the picture on the monitor under the
-// mouse pointer: "/never" leaves it out for good, "/show" opens its folder.
-#include "app/Main.h"
+#include "app/MenuRuns.h"
+
+#include "app/MonitorWallpapers.h"
+#include "app/ProfileFolder.h"
 #include "wallpaper/LeftOutList.h"
-#include "wallpaper/Screens.h"
 
 namespace quellar {
 
-void TMainForm::LeaveOutPictureUnderPointer() {
-  leftOutMonitor = MonitorAt(screens, platform.screen.CursorPosition());
-  const std::string shown = RecordedPictureOf(*leftOutMonitor);
-  const std::string list = LeftOutListPath();
+size_t LeaveOutPictureUnderPointer(Platform& platform, TRegistry& registry, const PictureFolder& folder,
+                                   const std::vector<Monitor>& screens) {
+  const size_t monitor = MonitorAt(screens, platform.screen.CursorPosition());
+  const std::string shown = RecordedPictureOf(registry, monitor);
+  const std::string list = LeftOutListPath(registry, folder.ProgramFolder());
   // The record may name any file: only a picture of this folder joins its list.
   // Quietly: that monitor gets another picture all the same.
-  if (!list.empty() && ListsPicture(shown)) {
-    AddToLeftOut(platform.files, list, shown.substr(programFolder.size()), platform.locale);
+  if (!list.empty() && folder.Lists(shown)) {
+    AddToLeftOut(platform.files, list, shown.substr(folder.ProgramFolder().size()), platform.locale);
   }
+  return monitor;
 }
 
-void TMainForm::ShowPictureFolder() {
-  TakeScreens();
-  const std::string shown = RecordedPictureOf(MonitorAt(screens, platform.screen.CursorPosition()));
-  const bool inFolder = shown.size() > programFolder.size() && shown.compare(0, programFolder.size(), programFolder) == 0;
+void ShowPictureFolder(Platform& platform, TRegistry& registry, const ProgramCopy& copy) {
+  const std::vector<Monitor> screens = TakeScreens(platform, copy);
+  const std::string shown = RecordedPictureOf(registry, MonitorAt(screens, platform.screen.CursorPosition()));
+  const std::string& folder = copy.programFolder;
+  const bool inFolder = shown.size() > folder.size() && shown.compare(0, folder.size(), folder) == 0;
   if (inFolder && platform.files.FileExists(shown)) {
     platform.shell.ShowInFolder(shown);
   } else {
-    platform.shell.OpenFolder(programFolder);
+    platform.shell.OpenFolder(folder);
   }
 }
 

@@ -1,17 +1,13 @@
-// The run's steps for pictures made for the screens: which monitors, each
-// monitor's picture, and Wallpaper1.bmp across them.
-#include <string>
+#include "app/MonitorWallpapers.h"
 
-#include "app/Main.h"
-#include "core/PathText.h"
 #include "picture/Bitmap.h"
 #include "picture/BitmapFile.h"
 #include "picture/PictureLoader.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
 #include "wallpaper/MonitorChoice.h"
-#include "wallpaper/Screens.h"
 #include "wallpaper/SpanPicture.h"
+#include "wallpaper/StyleRule.h"
 
 namespace quellar {
 
@@ -25,72 +21,78 @@ size_t MonitorCount(const std::string& screensText) {
   return count;
 }
 
-}  // namespace
-
-void TMainForm::TakeScreens() {
-  if (machine != MachineKind::N || !MakesPicturesForScreen(machine, platform.version.Number())) return;
-  screens = MonitorsMadeFor(platform.screen.Monitors(), platform.screen.Size(), platform.version.Number());
-}
-
-bool TMainForm::MadeForOtherScreens() {
-  registry->SetRootKey(RegistryRoot::CurrentUser);
-  registry->OpenKey(layout::kGeneralKey, false);
-  const std::string recorded = registry->ReadRecord(layout::kLastScreensValue);
-  registry->CloseKey();
-  return recorded != ScreensText(screens);
+std::string RecordedScreens(TRegistry& registry) {
+  registry.SetRootKey(RegistryRoot::CurrentUser);
+  registry.OpenKey(layout::kGeneralKey, false);
+  const std::string recorded = registry.ReadRecord(layout::kLastScreensValue);
+  registry.CloseKey();
+  return recorded;
 }
 
 // A clean-up tool may delete Wallpaper1.bmp during the day: handed over missing,
 // it would leave the desktop black until the next day.
-bool TMainForm::ConvertedPictureIsGone() {
-  const bool converted = screens.size() > 1 || ConvertedFormat(KindOf(PictureExtension()), machine).has_value();
+bool ConvertedPictureIsGone(Platform& platform, const PictureFolder& folder, const std::vector<Monitor>& screens,
+                            const std::string& chosenPath, const std::string& convertedPicturePath) {
+  const bool converted = screens.size() > 1 ||
+                         ConvertedFormat(folder.KindOf(folder.ExtensionOf(chosenPath)), MachineKind::N).has_value();
   // A search, not FileExists: a file of any date is there.
   return converted && !convertedPicturePath.empty() && platform.files.Find(convertedPicturePath).empty();
 }
 
-void TMainForm::ChooseMonitorPictures() {
-  if (screens.empty()) return;
-  remake = !pictureChanged && (MadeForOtherScreens() || ConvertedPictureIsGone());
-  registry->SetRootKey(RegistryRoot::CurrentUser);
-  registry->OpenKey(layout::kGeneralKey, false);
-  const size_t recordedMonitors = MonitorCount(registry->ReadRecord(layout::kLastScreensValue));
-  registry->CloseKey();
-  std::vector<std::string> yesterday(screens.size());
-  for (size_t i = 1; i < screens.size(); ++i) yesterday[i] = RecordedPictureOf(i);
+}  // namespace
 
-  // A same-day run keeps every monitor's picture; a monitor that is new, or
-  // whose picture is gone, gets a new one.
-  std::vector<std::string> today = {chosenPath};
-  bool seeded = pictureChanged;
+std::vector<Monitor> TakeScreens(Platform& platform, const ProgramCopy& copy) {
+  if (copy.machine != MachineKind::N || !MakesPicturesForScreen(copy.machine, copy.version)) return {};
+  return MonitorsMadeFor(platform.screen.Monitors(), platform.screen.Size(), copy.version);
+}
+
+MonitorPictures ChooseMonitorPictures(Platform& platform, TRegistry& registry, const PictureFolder& folder,
+                                      const std::vector<Monitor>& screens, const DayChoice& day,
+                                      std::optional<size_t> leftOutMonitor, const std::string& convertedPicturePath) {
+  MonitorPictures monitors;
+  if (screens.empty()) return monitors;
+  const bool changed = day.pictureChanged;
+  monitors.remake = !changed && (RecordedScreens(registry) != ScreensText(screens) ||
+                                 ConvertedPictureIsGone(platform, folder, screens, day.chosenPath, convertedPicturePath));
+  const size_t recordedMonitors = MonitorCount(RecordedScreens(registry));
+  std::vector<std::string> yesterday(screens.size());
+  for (size_t i = 1; i < screens.size(); ++i) yesterday[i] = RecordedPictureOf(registry, i);
+
+  std::vector<std::string> today = {day.chosenPath};
+  bool seeded = changed;
+  const std::string& programFolder = folder.ProgramFolder();
   for (size_t i = 1; i < screens.size(); ++i) {
     std::string path = yesterday[i];
     // Judged as the primary's is: one of the pictures the choice draws from (so of
     // this folder, of the mode, not left out), and still there.
-    const bool keep = !pictureChanged && i < recordedMonitors && IsChoicePicture(path) &&
+    const bool keep = !changed && i < recordedMonitors && folder.IsChoicePicture(path) &&
                       platform.files.FileExists(path) && leftOutMonitor != i;
     if (!keep) {
       if (!seeded) platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
       seeded = true;
-      path = programFolder + PickMonitorPictureName(choicePictures, programFolder, yesterday[i], today,
+      path = programFolder + PickMonitorPictureName(folder.ChoicePictures(), programFolder, yesterday[i], today,
                                                     platform.random);
-      remake = remake || !pictureChanged;
+      monitors.remake = monitors.remake || !changed;
     }
     today.push_back(path);
-    otherPicturePaths.push_back(path);
+    monitors.otherPicturePaths.push_back(path);
   }
+  return monitors;
 }
 
-void TMainForm::SaveAcrossMonitors() {
-  std::vector<std::string> paths = {chosenPath};
-  paths.insert(paths.end(), otherPicturePaths.begin(), otherPicturePaths.end());
+void SaveAcrossMonitors(Platform& platform, const PictureFolder& folder, const std::vector<Monitor>& screens,
+                        const std::string& primaryPath, const MonitorPictures& monitors,
+                        const std::string& convertedPicturePath) {
+  std::vector<std::string> paths = {primaryPath};
+  paths.insert(paths.end(), monitors.otherPicturePaths.begin(), monitors.otherPicturePaths.end());
   std::vector<MonitorPicture> pictures;
   for (size_t i = 0; i < screens.size(); ++i) {
-    const std::string ext = UpperCaseAscii(FileListBox1.ExtensionOf(paths[i].substr(programFolder.size())));
+    const std::string ext = folder.ExtensionOf(paths[i]);
     PictureSource source;
     source.path = paths[i];
     source.background = platform.desktop.BackgroundColour();
     // The span is one file: bitmaps are converted too, by the system's decoder.
-    const std::optional<PictureFormat> format = ConvertedFormat(KindOf(ext), machine);
+    const std::optional<PictureFormat> format = ConvertedFormat(folder.KindOf(ext), MachineKind::N);
     source.format = format.value_or(PictureFormat::System);
     if (source.format == PictureFormat::System) {
       source.systemDecoders = &platform.decoders;
@@ -104,34 +106,38 @@ void TMainForm::SaveAcrossMonitors() {
                  [&](RunSink& writer) { return MakeSpanPicture(platform.files, pictures, writer); });
 }
 
+void RecordScreens(TRegistry& registry, const std::vector<Monitor>& screens, const MonitorPictures& monitors,
+                   bool made) {
+  if (screens.empty() || !made) return;
+  registry.SetRootKey(RegistryRoot::CurrentUser);
+  registry.OpenKey(layout::kGeneralKey, true);
+  registry.WriteString(layout::kLastScreensValue, ScreensText(screens));
+  for (size_t i = 1; i < screens.size(); ++i) {
+    registry.WriteString(layout::MonitorWallpaperValue(i), monitors.otherPicturePaths[i - 1]);
+  }
+  for (size_t i = screens.size(); registry.ValueExists(layout::MonitorWallpaperValue(i)); ++i) {
+    registry.DeleteValue(layout::MonitorWallpaperValue(i));
+  }
+  registry.CloseKey();
+}
+
 // Quietly: a record of another type names no picture.
-std::string TMainForm::RecordedPictureOf(size_t index) {
-  registry->SetRootKey(RegistryRoot::CurrentUser);
-  registry->OpenKey(layout::kGeneralKey, false);
-  const std::string path =
-      registry->ReadRecord(layout::MonitorWallpaperValue(index));
-  registry->CloseKey();
+std::string RecordedPictureOf(TRegistry& registry, size_t index) {
+  registry.SetRootKey(RegistryRoot::CurrentUser);
+  registry.OpenKey(layout::kGeneralKey, false);
+  const std::string path = registry.ReadRecord(layout::MonitorWallpaperValue(index));
+  registry.CloseKey();
   return path;
 }
 
-void TMainForm::ForgetScreens() {
-  registry->SetRootKey(RegistryRoot::CurrentUser);
-  registry->OpenKey(layout::kGeneralKey, false);
-  if (registry->ValueExists(layout::kLastScreensValue)) registry->DeleteValue(layout::kLastScreensValue);
-  for (size_t i = 1; registry->ValueExists(layout::MonitorWallpaperValue(i)); ++i) registry->DeleteValue(layout::MonitorWallpaperValue(i));
-  registry->CloseKey();
-}
-
-void TMainForm::RecordScreens() {
-  if (screens.empty() || !(pictureChanged || remake)) return;
-  registry->SetRootKey(RegistryRoot::CurrentUser);
-  registry->OpenKey(layout::kGeneralKey, true);
-  registry->WriteString(layout::kLastScreensValue, ScreensText(screens));
-  for (size_t i = 1; i < screens.size(); ++i) registry->WriteString(layout::MonitorWallpaperValue(i), otherPicturePaths[i - 1]);
-  for (size_t i = screens.size(); registry->ValueExists(layout::MonitorWallpaperValue(i)); ++i) {
-    registry->DeleteValue(layout::MonitorWallpaperValue(i));
+void ForgetScreens(TRegistry& registry) {
+  registry.SetRootKey(RegistryRoot::CurrentUser);
+  registry.OpenKey(layout::kGeneralKey, false);
+  if (registry.ValueExists(layout::kLastScreensValue)) registry.DeleteValue(layout::kLastScreensValue);
+  for (size_t i = 1; registry.ValueExists(layout::MonitorWallpaperValue(i)); ++i) {
+    registry.DeleteValue(layout::MonitorWallpaperValue(i));
   }
-  registry->CloseKey();
+  registry.CloseKey();
 }
 
 }  // namespace quellar

@@ -1,0 +1,81 @@
+#include "app/DayChoice.h"
+
+#include "app/ProfileFolder.h"
+#include "core/PathText.h"
+#include "registry/Registry.h"
+#include "registry/RegistryLayout.h"
+#include "wallpaper/PictureChoice.h"
+#include "wallpaper/RoundState.h"
+
+namespace quellar {
+
+namespace {
+
+// A longer executable name picks a new picture on every run.
+constexpr size_t kMaxKeepingNameBytes = 12;
+
+// A new choice in place of `recorded`, from the pictures the choice draws from.
+std::string ChooseNewPicture(Platform& platform, TRegistry& registry, const ProgramCopy& copy,
+                             const PictureFolder& folder, const std::string& recorded, bool countShown,
+                             DayChoice& day) {
+  platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
+  const std::string& programFolder = copy.programFolder;
+  if (copy.machine == MachineKind::V) {
+    return programFolder + PickPictureName(folder.Names(), programFolder, recorded, platform.random);
+  }
+  // Where the profile folder cannot be used, the round starts afresh.
+  const std::string statePath = RoundStatePath(registry, programFolder);
+  ChoosingRound round = statePath.empty() ? ChoosingRound() : LoadRoundState(platform.files, statePath, programFolder);
+  const std::string path =
+      programFolder + round.Choose(folder.ChoicePictures(), programFolder, recorded, platform.random);
+  if (countShown && !statePath.empty()) {
+    day.roundToSave = std::move(round);
+    day.roundStatePath = statePath;
+  }
+  return path;
+}
+
+}  // namespace
+
+DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const ProgramCopy& copy,
+                             const PictureFolder& folder, bool next) {
+  DayChoice day;
+  day.today = platform.clock.TodayShortDate();
+  registry.SetRootKey(RegistryRoot::CurrentUser);
+  registry.OpenKey(layout::kGeneralKey, false);
+  std::string picturePath = registry.ReadString(layout::kLastWallpaperValue);
+  const bool keep = !next && folder.Lists(picturePath) && platform.files.FileExists(picturePath) &&
+                    ExtractFileName(copy.exePath, platform.locale).size() <= kMaxKeepingNameBytes &&
+                    registry.ReadString(layout::kLastDateValue) == day.today;
+  // Only a new day's choice counts for the round, whatever else made this run
+  // choose. Read quietly: the day test reads the date only after its other
+  // conditions hold, and the round must not turn a record of another type into
+  // an error.
+  const bool sameDay = registry.ReadRecord(layout::kLastDateValue) == day.today;
+  registry.CloseKey();
+  day.pictureChanged = !keep || !folder.RecordedPictureCounts(picturePath);
+  if (day.pictureChanged) {
+    picturePath = ChooseNewPicture(platform, registry, copy, folder, picturePath, !sameDay || next, day);
+  }
+  day.chosenPath = picturePath;
+  return day;
+}
+
+// Only after the picture is renamed, checked and converted: a run that fails
+// before leaves the old record, and the next run chooses and converts again
+// instead of keeping a choice whose Wallpaper1.bmp was never written.
+void RecordChoice(Platform& platform, TRegistry& registry, const DayChoice& day, const PictureFolder& folder) {
+  if (!day.pictureChanged) return;
+  registry.SetRootKey(RegistryRoot::CurrentUser);
+  registry.OpenKey(layout::kGeneralKey, true);
+  registry.WriteString(layout::kLastWallpaperValue, day.chosenPath);
+  registry.WriteString(layout::kLastDateValue, day.today);
+  registry.CloseKey();
+  // After the record, so a choice whose run failed on the way is not counted as
+  // shown. Quietly: a round that cannot be kept only starts afresh.
+  if (day.roundToSave) {
+    SaveRoundState(platform.files, day.roundStatePath, *day.roundToSave, folder.Names(), folder.ProgramFolder());
+  }
+}
+
+}  // namespace quellar

@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "app/PictureFolder.h"
+#include "wallpaper/ChoosingRound.h"
+
+namespace quellar {
+
+class TRegistry;
+
+// The day's picture, as the choice record names it.
+struct DayChoice {
+  std::string today;       // the date it is recorded with
+  std::string chosenPath;  // "LastWallpaper": before any ".jpe" rename
+  bool pictureChanged = false;
+  // A new choice that counts in the round (N machines): written with the record.
+  std::optional<ChoosingRound> roundToSave;
+  std::string roundStatePath;
+};
+
+// Keeps the recorded picture on the day it was chosen, or chooses another: at
+// once with `next` (the menu's next picture, or leaving out the primary
+// monitor's). On N machines a new choice is drawn from the pictures the round
+// has not shown yet; only a new day's counts as shown.
+DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const ProgramCopy& copy,
+                             const PictureFolder& folder, bool next);
+
+// Writes a new choice into the record, once the run's file work is done, and
+// then the round.
+void RecordChoice(Platform& platform, TRegistry& registry, const DayChoice& day, const PictureFolder& folder);
+
+}  // namespace quellar

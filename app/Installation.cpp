@@ -1,0 +1,114 @@
+#include "app/Installation.h"
+
+#include "app/DailyStarts.h"
+#include "app/DesktopMenu.h"
+#include "app/InstalledApp.h"
+#include "app/LockScreenPicture.h"
+#include "app/LockScreenRun.h"
+#include "app/MonitorWallpapers.h"
+#include "app/ProfileFolder.h"
+#include "core/PathText.h"
+#include "registry/Registry.h"
+#include "registry/RegistryLayout.h"
+
+namespace quellar {
+
+namespace {
+
+// The desktop menu's entries, the lock screen's switch last.
+constexpr const char* kMenuKeys[] = {layout::kDesktopVerbKey, layout::kNeverVerbKey, layout::kShowVerbKey,
+                                     layout::kLockScreenVerbKey};
+
+}  // namespace
+
+Installation::Installation(Platform& platform, TRegistry& registry, const ProgramCopy& copy)
+    : platform(platform), registry(registry), copy(copy), autostart(registry, copy.machine),
+      command(Quoted(copy.exePath)) {}
+
+bool Installation::Started() { return autostart.RootOf(command).has_value(); }
+
+bool Installation::ForEveryUser() { return autostart.StartsForEveryUser(command, platform.registry); }
+
+bool Installation::Keep() {
+  const bool registered = Register();
+  KeepStarts();
+  return registered;
+}
+
+bool Installation::Register() {
+  const bool registered = autostart.Register(command);
+  // Emptied on every registering run, before any picture is applied.
+  registry.SetRootKey(RegistryRoot::CurrentUser);
+  registry.OpenKey(layout::kDesktopKey, true);
+  registry.WriteString(layout::kWallpaperValue, "");
+  registry.CloseKey();
+  registry.OpenKey(layout::kGeneralKey, false);
+  if (copy.machine == MachineKind::V) {
+    registry.DeleteValue(layout::kBackupWallpaperValue);
+    registry.DeleteValue(layout::kWallpaperFileTimeValue);
+  }
+  // A new install (or one from another folder) chooses afresh.
+  if (!registered) {
+    registry.DeleteValue(layout::kLastDateValue);
+    registry.DeleteValue(layout::kLastWallpaperValue);
+  }
+  registry.CloseKey();
+  return registered;
+}
+
+void Installation::KeepStarts() {
+  if (copy.HasDailyStarts()) {
+    KeepDailyStarts(platform, registry, copy.exePath);
+    KeepInstalledApp(platform, registry, copy.machine, copy.exePath);
+  }
+  if (copy.HasLockScreenSwitch()) KeepLockScreenSwitch(registry, copy.exePath, LockScreenFollows(platform.registry));
+}
+
+bool Installation::Remove() {
+  if (copy.machine == MachineKind::N) RemoveUserFiles();
+  if (copy.HasDailyStarts()) RemoveDailyStarts(platform, registry);
+  if (copy.HasLockScreenSwitch()) RemoveLockScreenSwitch(platform, registry, copy.programFolder);
+  const bool removed = autostart.RemoveAll();
+  if (copy.HasDailyStarts()) RemoveInstalledApp(registry);
+  RemoveRecords();
+  return removed;
+}
+
+void Installation::Withdraw() {
+  // The next administrator to log on would run whatever was put in its place.
+  autostart.RemoveMachineWide(command);
+  if (!copy.HasDailyStarts()) return;
+  RemoveStartsOfThisCopy();
+  RemoveMachineWideInstalledApp(registry, copy.exePath);
+}
+
+void Installation::RemoveLeftoverStarts() {
+  if (copy.HasDailyStarts()) RemoveStartsOfThisCopy();
+}
+
+void Installation::RemoveStartsOfThisCopy() {
+  RemoveTaskStarting(platform, copy.exePath);
+  for (const char* key : kMenuKeys) {
+    if (key != layout::kLockScreenVerbKey || copy.HasLockScreenSwitch()) {
+      RemoveDesktopMenuEntryStarting(registry, key, copy.exePath);
+    }
+  }
+}
+
+void Installation::RemoveUserFiles() {
+  for (const std::string& path : {RoundStatePath(registry, copy.programFolder),
+                                  LeftOutListPath(registry, copy.programFolder)}) {
+    if (!path.empty()) platform.files.Delete(path);
+  }
+}
+
+void Installation::RemoveRecords() {
+  registry.SetRootKey(RegistryRoot::CurrentUser);
+  registry.OpenKey(layout::kGeneralKey, false);
+  registry.DeleteValue(layout::kLastDateValue);
+  registry.DeleteValue(layout::kLastWallpaperValue);
+  registry.CloseKey();
+  ForgetScreens(registry);
+}
+
+}  // namespace quellar

@@ -96,6 +96,28 @@ class UserControls(QuellarCase):
         with open(converted_picture(), 'rb') as file:
             self.assertEqual(file.read(), wallpaper)
 
+    def test_a_start_left_behind_by_another_accounts_uninstall_installs_nothing(self):
+        exe = self.make_folder('leftover', ['a.jpg', 'b.jpg'])
+        self.addCleanup(lambda: wine.Changes().delete_key(HKLM, UNINSTALL).delete_key(HKCU, UNINSTALL).apply())
+        for argument in ('/daily', '/next', '/never'):
+            self.run_quellar(exe, phase='install before ' + argument)
+            # What an administrator's uninstall from another account takes: the machine-wide entries alone.
+            wine.Changes().delete(HKLM, RUN, 'Quellar').delete_key(HKLM, UNINSTALL).apply()
+            wine.reg_set(HKCU, GENERAL, 'LastDate', Value.sz('2001-01-01'))
+            record = wine.reg_get_many([(HKCU, GENERAL, 'LastWallpaper'), (HKCU, GENERAL, 'LastDate')])
+            wallpaper = wine.system_wallpaper()
+
+            run = self.run_quellar(exe, [argument], phase=argument)
+            self.assertEqual((run.windows, run.exit_code), ([], 0), argument)
+            for root in (HKLM, HKCU):
+                self.assertNotIsInstance(wine.reg_get(root, RUN, 'Quellar'), Value, argument)
+                self.assertEqual(wine.reg_get(root, UNINSTALL, 'DisplayName'), NO_KEY, argument)
+            for entry in ('Quellar', 'QuellarNever', 'QuellarShow', 'QuellarLockScreen'):
+                self.assertEqual(wine.reg_get(HKCU, MENU + '\\' + entry, 'MUIVerb'), NO_KEY, (argument, entry))
+            self.assertEqual(wine.reg_get_many(list(record)), record, argument)
+            self.assertEqual(wine.system_wallpaper(), wallpaper, argument)
+            self.assertFalse(any(name.startswith('QuellarLeftOut-') for name in self.own_files()), argument)
+
     def test_never_leaves_a_picture_out_until_its_line_is_deleted(self):
         exe = self.make_folder('never', ['a.jpg', 'b.jpg'])
         self.run_quellar(exe, phase='install')

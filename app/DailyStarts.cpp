@@ -24,6 +24,13 @@ void KeepTask(TaskScheduler& tasks, const std::string& userSid, const std::strin
   tasks.RegisterTask(name, DailyTaskXml({userSid, exePath, layout::kDailyArgument}));
 }
 
+// The menu's entries beside the lock screen's switch.
+const DesktopMenuEntry kMenuEntries[] = {
+    {layout::kDesktopVerbKey, texts::kNextPicture, layout::kNextArgument},
+    {layout::kNeverVerbKey, texts::kNeverShow, layout::kNeverArgument},
+    {layout::kShowVerbKey, texts::kShowFolder, layout::kShowArgument},
+};
+
 }  // namespace
 
 bool HasDailyStarts(MachineKind machine, VersionNumber version) {
@@ -34,12 +41,7 @@ std::string DailyTaskName(const std::string& userSid) { return "Quellar-" + user
 
 void KeepDailyStarts(Platform& platform, TRegistry& registry, const std::string& exePath) {
   KeepTask(platform.tasks, platform.process.UserSid(), exePath);
-  const DesktopMenuEntry entries[] = {
-      {layout::kDesktopVerbKey, texts::kNextPicture, layout::kNextArgument},
-      {layout::kNeverVerbKey, texts::kNeverShow, layout::kNeverArgument},
-      {layout::kShowVerbKey, texts::kShowFolder, layout::kShowArgument},
-  };
-  for (const DesktopMenuEntry& entry : entries) {
+  for (const DesktopMenuEntry& entry : kMenuEntries) {
     try {
       KeepDesktopMenuEntry(registry, entry, exePath);
     } catch (const ERegistryException&) {
@@ -53,7 +55,12 @@ void RemoveDailyStarts(Platform& platform, TRegistry& registry) {
   const std::string userSid = platform.process.UserSid();
   if (!userSid.empty()) platform.tasks.DeleteTask(DailyTaskName(userSid));
   registry.SetRootKey(RegistryRoot::CurrentUser);
-  for (const char* key : {layout::kDesktopVerbKey, layout::kNeverVerbKey, layout::kShowVerbKey}) registry.DeleteKey(key);
+  for (const DesktopMenuEntry& entry : kMenuEntries) registry.DeleteKey(entry.key);
+}
+
+void RemoveDailyStartsOf(Platform& platform, TRegistry& registry, const std::string& exePath) {
+  RemoveTaskStarting(platform, exePath);
+  for (const DesktopMenuEntry& entry : kMenuEntries) RemoveDesktopMenuEntryStarting(registry, entry.key, exePath);
 }
 
 void RemoveTaskStarting(Platform& platform, const std::string& exePath) {

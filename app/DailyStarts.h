@@ -22,6 +22,10 @@ void KeepDailyStarts(Platform& platform, TRegistry& registry, const std::string&
 // Deletes both; what cannot be deleted stays, without a word.
 void RemoveDailyStarts(Platform& platform, TRegistry& registry);
 
+// Deletes the task and each menu entry where it starts `exePath`; what cannot
+// be deleted stays, without a word.
+void RemoveDailyStartsOf(Platform& platform, TRegistry& registry, const std::string& exePath);
+
 // Deletes the user's task where it starts `exePath`.
 void RemoveTaskStarting(Platform& platform, const std::string& exePath);
 

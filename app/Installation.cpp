@@ -1,7 +1,6 @@
 #include "app/Installation.h"
 
 #include "app/DailyStarts.h"
-#include "app/DesktopMenu.h"
 #include "app/InstalledApp.h"
 #include "app/LockScreenPicture.h"
 #include "app/LockScreenRun.h"
@@ -12,14 +11,6 @@
 #include "registry/RegistryLayout.h"
 
 namespace quellar {
-
-namespace {
-
-// The desktop menu's entries, the lock screen's switch last.
-constexpr const char* kMenuKeys[] = {layout::kDesktopVerbKey, layout::kNeverVerbKey, layout::kShowVerbKey,
-                                     layout::kLockScreenVerbKey};
-
-}  // namespace
 
 Installation::Installation(Platform& platform, TRegistry& registry, const ProgramCopy& copy)
     : platform(platform), registry(registry), copy(copy), autostart(registry, copy.machine),
@@ -87,12 +78,8 @@ void Installation::RemoveLeftoverStarts() {
 }
 
 void Installation::RemoveStartsOfThisCopy() {
-  RemoveTaskStarting(platform, copy.exePath);
-  for (const char* key : kMenuKeys) {
-    if (key != layout::kLockScreenVerbKey || copy.HasLockScreenSwitch()) {
-      RemoveDesktopMenuEntryStarting(registry, key, copy.exePath);
-    }
-  }
+  RemoveDailyStartsOf(platform, registry, copy.exePath);
+  if (copy.HasLockScreenSwitch()) RemoveLockScreenSwitchOf(registry, copy.exePath);
 }
 
 void Installation::RemoveUserFiles() {

@@ -37,6 +37,10 @@ void KeepLockScreenSwitch(TRegistry& registry, const std::string& exePath, bool 
   }
 }
 
+void RemoveLockScreenSwitchOf(TRegistry& registry, const std::string& exePath) {
+  RemoveDesktopMenuEntryStarting(registry, layout::kLockScreenVerbKey, exePath);
+}
+
 LockScreenFiles::LockScreenFiles(FileSystem& files, std::string localAppData, const std::string& programFolder)
     : files(files), localAppData(std::move(localAppData)), namePrefix(kNameStart + Hex16(Fnv1a64(programFolder)) + "-") {}
 

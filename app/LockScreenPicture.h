@@ -22,6 +22,9 @@ bool LockScreenFollows(RegistryStore& store);
 // is and the run goes on without a word.
 void KeepLockScreenSwitch(TRegistry& registry, const std::string& exePath, bool follows);
 
+// Deletes the switch's menu entry where it starts `exePath`, without a word.
+void RemoveLockScreenSwitchOf(TRegistry& registry, const std::string& exePath);
+
 // The files a program folder hands the lock screen, in the user's local
 // application-data folder. Windows takes no file of the name it was given last,
 // so each has a name of its own: "QuellarLockScreen-<folder's key>-<time>.bmp".

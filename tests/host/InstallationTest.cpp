@@ -9,6 +9,7 @@
 
 #include "PictureFixtures.h"
 #include "TestMachine.h"
+#include "app/Texts.h"
 #include "core/TaskXml.h"
 
 namespace quellar {
@@ -22,11 +23,6 @@ const std::string kOtherExe = "C:\\Elsewhere\\Quellar.exe";
 const std::string kSid = "S-1-5-21-1004336348-1177238915-682003330-1001";
 const std::string kShell = "Software\\Classes\\DesktopBackground\\Shell\\";
 const char* const kMenuEntries[] = {"Quellar", "QuellarNever", "QuellarShow", "QuellarLockScreen"};
-const std::string kRefused =
-    "\xB2\xBB\xC4\xDC\xB0\xB2\xD7\xB0!\xC6\xE4\xCB\xFB\xD3\xC3\xBB\xA7\xBF\xC9\xD2\xD4\xD0\xDE\xB8\xC4\xB1\xBE"
-    "\xC8\xED\xBC\xFE\xCB\xF9\xD4\xDA\xB5\xC4\xC4\xBF\xC2\xBC\xA3\xAC\xC7\xEB\xB0\xD1\xB1\xBE\xC8\xED\xBC\xFE"
-    "\xBA\xCD\xCD\xBC\xC6\xAC\xD2\xC6\xD6\xC1\xD6\xBB\xD3\xD0\xB9\xDC\xC0\xED\xD4\xB1\xC4\xDC\xD0\xDE\xB8\xC4"
-    "\xB5\xC4\xC4\xBF\xC2\xBC\xD6\xD0\xA3\xAC\xD4\xD9\xCA\xD4\xD2\xBB\xB4\xCE!";
 
 using Places = std::set<std::string>;
 
@@ -144,7 +140,7 @@ TEST(Installation, KeptRemovedAndWithdrawnAsAWholeOnEachMachine) {
     w->desktop.wallpapers.clear();
     StartProgram(*w);
     EXPECT_EQ(PlacesOf(*w), *c.afterRefusal);
-    EXPECT_EQ(MessageTexts(*w), c.standardUser ? std::vector<std::string>{} : std::vector<std::string>{kRefused});
+    EXPECT_EQ(MessageTexts(*w), c.standardUser ? std::vector<std::string>{} : std::vector<std::string>{texts::kFolderOthersCanChange});
     EXPECT_EQ(w->desktop.wallpapers.empty(), !c.standardUser);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "app/ProfileFolder.h"
 #include "app/ThemeSetting.h"
+#include "core/PathText.h"
 #include "picture/ReplacedFile.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
@@ -32,7 +33,7 @@ bool TodaysPictureIsShown(Platform& platform, TRegistry& registry, const std::st
   // the whole run decides that.
   const ThemeMode mode = ReadThemeMode(platform.registry);
   for (const std::string& picture : recordedPictures) {
-    if (picture.size() <= programFolder.size() || picture.compare(0, programFolder.size(), programFolder) != 0 ||
+    if (!IsBelowFolder(picture, programFolder) ||
         !FitsThemeMode(picture.substr(programFolder.size()), mode, platform.locale)) {
       return false;
     }

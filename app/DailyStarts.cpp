@@ -31,6 +31,16 @@ const DesktopMenuEntry kMenuEntries[] = {
     {layout::kShowVerbKey, texts::kShowFolder, layout::kShowArgument},
 };
 
+// The user's task, where it starts `exePath`.
+void RemoveTaskStarting(Platform& platform, const std::string& exePath) {
+  const std::string userSid = platform.process.UserSid();
+  if (userSid.empty()) return;
+  std::string xml;
+  if (platform.tasks.ReadTask(DailyTaskName(userSid), xml) == TaskStatus::Ok && XmlElementText(xml, "Command") == exePath) {
+    platform.tasks.DeleteTask(DailyTaskName(userSid));
+  }
+}
+
 }  // namespace
 
 bool HasDailyStarts(MachineKind machine, VersionNumber version) {
@@ -61,15 +71,6 @@ void RemoveDailyStarts(Platform& platform, TRegistry& registry) {
 void RemoveDailyStartsOf(Platform& platform, TRegistry& registry, const std::string& exePath) {
   RemoveTaskStarting(platform, exePath);
   for (const DesktopMenuEntry& entry : kMenuEntries) RemoveDesktopMenuEntryStarting(registry, entry.key, exePath);
-}
-
-void RemoveTaskStarting(Platform& platform, const std::string& exePath) {
-  const std::string userSid = platform.process.UserSid();
-  if (userSid.empty()) return;
-  std::string xml;
-  if (platform.tasks.ReadTask(DailyTaskName(userSid), xml) == TaskStatus::Ok && XmlElementText(xml, "Command") == exePath) {
-    platform.tasks.DeleteTask(DailyTaskName(userSid));
-  }
 }
 
 }  // namespace quellar

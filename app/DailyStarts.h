@@ -26,9 +26,6 @@ void RemoveDailyStarts(Platform& platform, TRegistry& registry);
 // be deleted stays, without a word.
 void RemoveDailyStartsOf(Platform& platform, TRegistry& registry, const std::string& exePath);
 
-// Deletes the user's task where it starts `exePath`.
-void RemoveTaskStarting(Platform& platform, const std::string& exePath);
-
 // The user's own task: task names are shared by every user of the machine.
 std::string DailyTaskName(const std::string& userSid);
 

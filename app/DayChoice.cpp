@@ -14,25 +14,24 @@ namespace {
 // A longer executable name picks a new picture on every run.
 constexpr size_t kMaxKeepingNameBytes = 12;
 
-// A new choice in place of `recorded`, from the pictures the choice draws from.
-std::string ChooseNewPicture(Platform& platform, TRegistry& registry, const ProgramCopy& copy,
-                             const PictureFolder& folder, const std::string& recorded, bool countShown,
-                             DayChoice& day) {
+// A new choice in place of `recorded`, from the pictures the choice draws from,
+// into `day`; on N machines with the round to save where it counts as shown.
+void ChooseNewPicture(Platform& platform, TRegistry& registry, const ProgramCopy& copy, const PictureFolder& folder,
+                      const std::string& recorded, bool countShown, DayChoice& day) {
   platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
   const std::string& programFolder = copy.programFolder;
   if (copy.machine == MachineKind::V) {
-    return programFolder + PickPictureName(folder.Names(), programFolder, recorded, platform.random);
+    day.chosenPath = programFolder + PickPictureName(folder.Names(), programFolder, recorded, platform.random);
+    return;
   }
   // Where the profile folder cannot be used, the round starts afresh.
   const std::string statePath = RoundStatePath(registry, programFolder);
   ChoosingRound round = statePath.empty() ? ChoosingRound() : LoadRoundState(platform.files, statePath, programFolder);
-  const std::string path =
-      programFolder + round.Choose(folder.ChoicePictures(), programFolder, recorded, platform.random);
+  day.chosenPath = programFolder + round.Choose(folder.ChoicePictures(), programFolder, recorded, platform.random);
   if (countShown && !statePath.empty()) {
     day.roundToSave = std::move(round);
     day.roundStatePath = statePath;
   }
-  return path;
 }
 
 }  // namespace
@@ -43,8 +42,8 @@ DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const Prog
   day.today = platform.clock.TodayShortDate();
   registry.SetRootKey(RegistryRoot::CurrentUser);
   registry.OpenKey(layout::kGeneralKey, false);
-  std::string picturePath = registry.ReadString(layout::kLastWallpaperValue);
-  const bool keep = !next && folder.Lists(picturePath) && platform.files.FileExists(picturePath) &&
+  const std::string recorded = registry.ReadString(layout::kLastWallpaperValue);
+  const bool keep = !next && folder.Lists(recorded) && platform.files.FileExists(recorded) &&
                     ExtractFileName(copy.exePath, platform.locale).size() <= kMaxKeepingNameBytes &&
                     registry.ReadString(layout::kLastDateValue) == day.today;
   // Only a new day's choice counts for the round, whatever else made this run
@@ -53,11 +52,9 @@ DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const Prog
   // an error.
   const bool sameDay = registry.ReadRecord(layout::kLastDateValue) == day.today;
   registry.CloseKey();
-  day.pictureChanged = !keep || !folder.RecordedPictureCounts(picturePath);
-  if (day.pictureChanged) {
-    picturePath = ChooseNewPicture(platform, registry, copy, folder, picturePath, !sameDay || next, day);
-  }
-  day.chosenPath = picturePath;
+  day.pictureChanged = !keep || !folder.RecordedPictureCounts(recorded);
+  day.chosenPath = recorded;
+  if (day.pictureChanged) ChooseNewPicture(platform, registry, copy, folder, recorded, !sameDay || next, day);
   return day;
 }
 

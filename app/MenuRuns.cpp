@@ -2,6 +2,7 @@
 
 #include "app/MonitorWallpapers.h"
 #include "app/ProfileFolder.h"
+#include "core/PathText.h"
 #include "wallpaper/LeftOutList.h"
 
 namespace quellar {
@@ -23,8 +24,7 @@ void ShowPictureFolder(Platform& platform, TRegistry& registry, const ProgramCop
   const std::vector<Monitor> screens = TakeScreens(platform, copy);
   const std::string shown = RecordedPictureOf(registry, MonitorAt(screens, platform.screen.CursorPosition()));
   const std::string& folder = copy.programFolder;
-  const bool inFolder = shown.size() > folder.size() && shown.compare(0, folder.size(), folder) == 0;
-  if (inFolder && platform.files.FileExists(shown)) {
+  if (IsBelowFolder(shown, folder) && platform.files.FileExists(shown)) {
     platform.shell.ShowInFolder(shown);
   } else {
     platform.shell.OpenFolder(folder);

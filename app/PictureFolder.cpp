@@ -16,8 +16,6 @@ namespace {
 // ".jpeg" too: a volume that keeps no short names has no "*.jpe" name for such a file.
 constexpr const char* kNMachinePictures = "*.bmp;*.jpg;*.jpe;*.jpeg;*.dib;*.jfif;*.png;*.webp";
 
-bool StartsWith(const std::string& path, const std::string& folder) { return path.compare(0, folder.size(), folder) == 0; }
-
 }  // namespace
 
 std::string NMachinePictures(const std::vector<std::string>& systemExtensions) {
@@ -48,13 +46,13 @@ bool PictureFolder::Lists(const std::string& path) const {
 }
 
 bool PictureFolder::IsChoicePicture(const std::string& path) const {
-  if (path.size() <= programFolder.size() || !StartsWith(path, programFolder)) return false;
+  if (!IsBelowFolder(path, programFolder)) return false;
   return std::find(choicePictures.begin(), choicePictures.end(), path.substr(programFolder.size())) !=
          choicePictures.end();
 }
 
 bool PictureFolder::RecordedPictureCounts(const std::string& path) const {
-  if (everyPictureCounts || !StartsWith(path, programFolder)) return true;
+  if (everyPictureCounts || path.compare(0, programFolder.size(), programFolder) != 0) return true;
   return IsChoicePicture(path);
 }
 

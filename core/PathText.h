@@ -25,6 +25,11 @@ size_t CharacterCount(const std::string& text, const Locale& locale);
 // Only "a" to "z" change.
 std::string UpperCaseAscii(std::string text);
 // In double quotes, as a command line must give a path that may hold blanks.
+// `path` names something below `folder` (which ends with a backslash).
+inline bool IsBelowFolder(const std::string& path, const std::string& folder) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+}
+
 inline std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace quellar

@@ -33,7 +33,7 @@ void PictureFolder::SelectChoicePictures(Platform& platform, TRegistry& registry
   const std::string leftOutList = LeftOutListPath(registry, programFolder);
   const std::vector<std::string> leftOut =
       leftOutList.empty() ? std::vector<std::string>() : LoadLeftOut(platform.files, leftOutList, platform.locale);
-  choicePictures = WithoutLeftOut(PicturesOfMode(Names(), mode, platform.locale), leftOut);
+  choicePictures = WithoutLeftOut(PicturesOfMode(Names(), mode, platform.locale), leftOut, platform.locale);
   everyPictureCounts = choicePictures.size() == Names().size();
 }
 

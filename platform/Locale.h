@@ -20,6 +20,9 @@ class Locale {
   // UTF-8 in the code page; nullopt for bytes that are no UTF-8 or a character
   // the code page cannot hold.
   virtual std::optional<std::string> FromUtf8(const std::string& utf8) const = 0;
+  // The text in UTF-8 with every letter in upper case as the file system folds
+  // case: two names it takes for one file's give the same key.
+  virtual std::string FileNameKey(const std::string& text) const = 0;
 };
 
 }  // namespace quellar

@@ -8,6 +8,7 @@
 
 #include "core/Exception.h"
 #include "core/Fnv1a.h"
+#include "core/TextEncoding.h"
 #include "picture/ReplacedFile.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
@@ -16,73 +17,100 @@ namespace quellar {
 
 namespace {
 
-const std::string kByteOrderMark = "\xEF\xBB\xBF";
-
-// At most `limit` bytes of the file; nullopt when it cannot be opened.
+// At most `limit` bytes of the file; nullopt when it cannot be opened, or when
+// a read stops before `limit` or the end (a read error).
 std::optional<std::string> ReadStart(FileSystem& files, const std::string& path, size_t limit) {
   const std::unique_ptr<InputFile> file = files.OpenRead(path);
   if (!file) return std::nullopt;
   std::string bytes(static_cast<size_t>(std::min<uint64_t>(file->Size(), limit)), '\0');
-  bytes.resize(file->Read(&bytes[0], bytes.size()));
+  if (file->Read(&bytes[0], bytes.size()) != bytes.size()) return std::nullopt;
   return bytes;
 }
 
-// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms,
-// surrogates or values past U+10FFFF.
-bool IsUtf8(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    const uint8_t lead = static_cast<uint8_t>(text[i]);
-    size_t extra;
-    uint32_t value;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1;
-      value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      extra = 2;
-      value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3;
-      value = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= text.size()) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      const uint8_t next = static_cast<uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      value = (value << 6) | (next & 0x3F);
-    }
-    const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (value < least[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
+bool IsUtf16(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian;
 }
 
-// The names in the list's bytes, of which only the first kMaxLeftOutBytes count.
-std::vector<std::string> ParseLeftOut(const std::string& bytes, const Locale& locale) {
-  std::string text = bytes.substr(0, kMaxLeftOutBytes);
-  if (text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) text.erase(0, kByteOrderMark.size());
-  // Cut short by the limit: the last line may be only part of one.
-  if (bytes.size() >= kMaxLeftOutBytes) text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n'));
-  // Bytes that are no UTF-8 are a damaged list, not a list of other names.
-  if (!IsUtf8(text)) return {};
+// The list as it was read.
+struct ListText {
+  TextEncoding encoding;
+  // The lines, in UTF-8 (the code page's bytes for a list in the code page),
+  // cut to the bytes read.
+  std::string text;
+};
+
+// The list's first kMaxLeftOutBytes, which alone count.
+ListText Decode(const std::string& bytes) {
+  std::string head = bytes.substr(0, kMaxLeftOutBytes);
+  const bool cut = bytes.size() >= kMaxLeftOutBytes;
+  // Cut short by the limit, the last line may be only part of one, and a
+  // character cut in two is no UTF-8.
+  const auto lastLineOut = [cut](std::string& text) {
+    if (cut) text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n'));
+  };
+  TextEncoding encoding = DetectEncoding(head);
+  if (IsUtf16(encoding)) {
+    std::string text = Utf8FromUtf16(head.substr(2), encoding == TextEncoding::Utf16BigEndian);
+    lastLineOut(text);
+    return {encoding, text};
+  }
+  if (cut) {
+    lastLineOut(head);
+    encoding = DetectEncoding(head);
+  }
+  if (head.compare(0, 3, kUtf8ByteOrderMark) == 0) head.erase(0, 3);
+  return {encoding, head};
+}
+
+std::vector<std::string> NamesOf(const ListText& list, const Locale& locale) {
   std::vector<std::string> names;
   size_t start = 0;
-  for (size_t lines = 0; start < text.size() && lines < kMaxLeftOutLines; ++lines) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+  for (size_t lines = 0; start < list.text.size() && lines < kMaxLeftOutLines; ++lines) {
+    size_t end = list.text.find('\n', start);
+    if (end == std::string::npos) end = list.text.size();
+    std::string line = list.text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    const std::optional<std::string> name = locale.FromUtf8(line);
-    if (name) names.push_back(*name);
+    if (list.encoding == TextEncoding::CodePage) {
+      names.push_back(line);
+    } else if (const std::optional<std::string> name = locale.FromUtf8(line)) {
+      names.push_back(*name);
+    }
   }
   return names;
+}
+
+// What a name is to the file system: any letter case, either slash, without
+// the trailing blanks and dots Windows drops from a path.
+std::string NameKey(const std::string& name, const Locale& locale) {
+  std::string key = locale.FileNameKey(name);
+  std::replace(key.begin(), key.end(), '/', '\\');
+  key.erase(key.find_last_not_of(" .") + 1);
+  return key;
+}
+
+// `bytes` with `name` as a new last line in `encoding`; nullopt where that
+// cannot hold it.
+std::optional<std::string> WithLine(std::string bytes, TextEncoding encoding, const std::string& name,
+                                    const Locale& locale) {
+  const bool bigEndian = encoding == TextEncoding::Utf16BigEndian;
+  std::string line = name;
+  if (encoding != TextEncoding::CodePage) {
+    line = locale.ToUtf8(name);
+    if (line.empty()) return std::nullopt;
+  }
+  line += "\r\n";
+  // The last line ended before the new one: "\r\n", or "\n" after a "\r".
+  const auto lineEnd = [](const std::string& end) { return end == "\n" ? "" : end == "\r" ? "\n" : "\r\n"; };
+  if (IsUtf16(encoding)) {
+    // An odd last byte is made a whole unit, so that the new line is read.
+    if (bytes.size() % 2 != 0) bytes += '\0';
+    const std::string end = bytes.size() > 2 ? Utf8FromUtf16(bytes.substr(bytes.size() - 2), bigEndian) : "\n";
+    return bytes + Utf16FromUtf8(lineEnd(end) + line, bigEndian);
+  }
+  const bool empty = bytes.empty() || bytes == kUtf8ByteOrderMark;
+  return bytes + lineEnd(empty ? "\n" : bytes.substr(bytes.size() - 1)) + line;
 }
 
 }  // namespace
@@ -93,18 +121,24 @@ std::string LeftOutListName(const std::string& programFolder) {
 
 std::vector<std::string> LoadLeftOut(FileSystem& files, const std::string& path, const Locale& locale) {
   const std::optional<std::string> read = ReadStart(files, path, kMaxLeftOutBytes);
-  return read ? ParseLeftOut(*read, locale) : std::vector<std::string>();
+  return read ? NamesOf(Decode(*read), locale) : std::vector<std::string>();
 }
 
 bool AddToLeftOut(FileSystem& files, const std::string& path, const std::string& name, const Locale& locale) {
   const std::optional<std::string> listed = ReadStart(files, path, SIZE_MAX);
-  const std::vector<std::string> names = listed ? ParseLeftOut(*listed, locale) : std::vector<std::string>();
-  if (std::find(names.begin(), names.end(), name) != names.end()) return false;
-  std::string bytes = listed ? *listed : kByteOrderMark;
-  if (!bytes.empty() && bytes != kByteOrderMark && bytes.back() != '\n') bytes += "\r\n";
-  bytes += locale.ToUtf8(name) + "\r\n";
+  // Held open by another program, refused or unreadable: the user's lines are
+  // not to be replaced by one.
+  if (!listed && !files.Find(path).empty()) return false;
+  const ListText list = Decode(listed.value_or(std::string()));
+  const std::string key = NameKey(name, locale);
+  for (const std::string& listedName : NamesOf(list, locale)) {
+    if (NameKey(listedName, locale) == key) return false;
+  }
+  const std::optional<std::string> bytes = listed ? WithLine(*listed, list.encoding, name, locale)
+                                                  : WithLine(kUtf8ByteOrderMark, TextEncoding::Utf8, name, locale);
+  if (!bytes) return false;
   try {
-    ReplaceFile(files, path, [&](OutputFile& file) { return file.WriteAt(0, bytes.data(), bytes.size()); });
+    ReplaceFile(files, path, [&](OutputFile& file) { return file.WriteAt(0, bytes->data(), bytes->size()); });
   } catch (const Exception&) {
     return false;
   }
@@ -112,11 +146,13 @@ bool AddToLeftOut(FileSystem& files, const std::string& path, const std::string&
 }
 
 std::vector<std::string> WithoutLeftOut(const std::vector<std::string>& pictures,
-                                        const std::vector<std::string>& leftOut) {
-  const std::set<std::string> out(leftOut.begin(), leftOut.end());
+                                        const std::vector<std::string>& leftOut, const Locale& locale) {
+  if (leftOut.empty()) return pictures;
+  std::set<std::string> out;
+  for (const std::string& name : leftOut) out.insert(NameKey(name, locale));
   std::vector<std::string> kept;
   for (const std::string& picture : pictures) {
-    if (out.count(picture) == 0) kept.push_back(picture);
+    if (out.count(NameKey(picture, locale)) == 0) kept.push_back(picture);
   }
   return kept.empty() ? pictures : kept;
 }

@@ -31,10 +31,11 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 
 class MemoryFileSystem::Reader : public InputFile {
  public:
-  Reader(std::vector<uint8_t> bytes, uint64_t& bytesRead, uint64_t& reads)
-      : bytes(std::move(bytes)), bytesRead(bytesRead), reads(reads) {}
+  Reader(std::vector<uint8_t> bytes, uint64_t readable, uint64_t& bytesRead, uint64_t& reads)
+      : bytes(std::move(bytes)), readable(std::min<uint64_t>(readable, this->bytes.size())), bytesRead(bytesRead),
+        reads(reads) {}
   size_t Read(void* buffer, size_t size) override {
-    size_t n = std::min(size, bytes.size() - position);
+    size_t n = std::min<size_t>(size, readable - position);
     std::copy_n(bytes.begin() + position, n, static_cast<uint8_t*>(buffer));
     position += n;
     bytesRead += n;
@@ -45,6 +46,7 @@ class MemoryFileSystem::Reader : public InputFile {
 
  private:
   std::vector<uint8_t> bytes;
+  size_t readable;
   size_t position = 0;
   uint64_t& bytesRead;
   uint64_t& reads;
@@ -84,7 +86,7 @@ std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& path) {
   if (Refused("open", path)) return nullptr;
   const File* file = Get(path);
   if (!file || file->locked || (file->attributes & kAttrDirectory)) return nullptr;
-  return std::make_unique<Reader>(file->bytes, bytesRead, reads);
+  return std::make_unique<Reader>(file->bytes, file->readableBytes, bytesRead, reads);
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {

@@ -32,6 +32,7 @@ class MemoryFileSystem : public FileSystem {
     std::vector<uint8_t> bytes;
     std::vector<uint8_t> durableBytes;  // what a power cut leaves: the bytes as last flushed
     bool locked = false;
+    uint64_t readableBytes = UINT64_MAX;  // reads stop there, as at a bad sector
     bool refusesListing = false;  // a folder the user may not open
   };
 

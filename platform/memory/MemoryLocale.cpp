@@ -97,4 +97,28 @@ std::optional<std::string> MemoryLocale::FromUtf8(const std::string& utf8) const
   return Converted("GBK", "UTF-8", utf8);
 }
 
+namespace {
+
+uint32_t UpperCase(uint32_t c) {
+  const bool lower = (c >= 'a' && c <= 'z') || (c >= 0xFF41 && c <= 0xFF5A) ||  // ASCII, full-width
+                     (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) || (c >= 0x430 && c <= 0x44F);  // Greek, Cyrillic
+  if (c >= 0x450 && c <= 0x45F) return c - 0x50;  // Cyrillic with marks (ё)
+  return lower ? c - 0x20 : c;
+}
+
+}  // namespace
+
+std::string MemoryLocale::FileNameKey(const std::string& text) const {
+  const std::optional<std::string> wide = Converted("UTF-32LE", "GBK", text);
+  if (!wide) return text;
+  std::string upper = *wide;
+  for (size_t i = 0; i + 3 < upper.size(); i += 4) {
+    uint32_t c = 0;
+    for (int k = 3; k >= 0; --k) c = (c << 8) | static_cast<uint8_t>(upper[i + k]);
+    c = UpperCase(c);
+    for (int k = 0; k < 4; ++k) upper[i + k] = static_cast<char>((c >> (8 * k)) & 0xFF);
+  }
+  return Converted("UTF-8", "UTF-32LE", upper).value_or(text);
+}
+
 }  // namespace quellar

@@ -95,6 +95,8 @@ class MemoryLocale : public Locale {
   std::string SortKey(const std::string& text) const override;
   std::string ToUtf8(const std::string& text) const override;
   std::optional<std::string> FromUtf8(const std::string& utf8) const override;
+  // Folds ASCII, full-width Latin, Greek and Cyrillic letters, as NTFS's table does.
+  std::string FileNameKey(const std::string& text) const override;
 };
 
 // Hands out scripted picks (each taken modulo n), then zeros.

@@ -5,6 +5,17 @@
 
 namespace quellar {
 
+namespace {
+
+std::string Utf8From(const std::wstring& wide) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], size, nullptr, nullptr);
+  return utf8;
+}
+
+}  // namespace
+
 bool Win32Locale::IsLeadByte(uint8_t byte) const {
   return ::IsDBCSLeadByte(byte) != FALSE;
 }
@@ -30,13 +41,7 @@ std::string Win32Locale::SortKey(const std::string& text) const {
   return key;
 }
 
-std::string Win32Locale::ToUtf8(const std::string& text) const {
-  const std::wstring wide = WideFrom(text);
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], size, nullptr, nullptr);
-  return utf8;
-}
+std::string Win32Locale::ToUtf8(const std::string& text) const { return Utf8From(WideFrom(text)); }
 
 std::optional<std::string> Win32Locale::FromUtf8(const std::string& utf8) const {
   if (utf8.empty()) return std::string();
@@ -45,6 +50,20 @@ std::optional<std::string> Win32Locale::FromUtf8(const std::string& utf8) const 
   std::wstring wide(static_cast<size_t>(size), L'\0');
   ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), &wide[0], size);
   return ExactAnsiFrom(wide);
+}
+
+// Without LCMAP_LINGUISTIC_CASING the mapping is the file system's own
+// (invariant: no Turkish dotless I). LCMapStringW, not LCMapStringEx: XP has
+// only the former.
+std::string Win32Locale::FileNameKey(const std::string& text) const {
+  const std::wstring wide = WideFrom(text);
+  if (wide.empty()) return std::string();
+  const int length = static_cast<int>(wide.size());
+  std::wstring upper(wide.size(), L'\0');
+  if (::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.data(), length, &upper[0], length) != length) {
+    return Utf8From(wide);
+  }
+  return Utf8From(upper);
 }
 
 }  // namespace quellar

@@ -10,6 +10,7 @@ class Win32Locale final : public Locale {
   std::string SortKey(const std::string& text) const override;
   std::string ToUtf8(const std::string& text) const override;
   std::optional<std::string> FromUtf8(const std::string& utf8) const override;
+  std::string FileNameKey(const std::string& text) const override;
 };
 
 }  // namespace quellar

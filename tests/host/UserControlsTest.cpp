@@ -228,12 +228,11 @@ TEST(LeftOut, TheListIsNotepadTextThatEveryChoiceFollows) {
   EXPECT_EQ(seen, (std::set<std::string>{second, third}));
 }
 
-TEST(LeftOut, ADamagedOrOverfullListOrOneOfEveryPictureLeavesNothingOut) {
+TEST(LeftOut, AnOverfullListOrOneOfEveryPictureLeavesNothingOut) {
   const struct {
     const char* name;
     Bytes list;
   } cases[] = {
-      {"bytes that are no UTF-8", Text("red.png\r\nblue\xFF.png\r\n")},
       {"every picture", Text("red.png\r\nblue.png\r\n2019\\\xE6\xB5\xB7\xE8\xBE\xB9\\sea.png\r\n")},
       {"past the bytes read: only lines naming no picture before it",
        [] {
@@ -280,6 +279,41 @@ TEST(LeftOut, ALineNamingNoPictureIsKeptAndTheListGoesWithTheProgram) {
   m->files.Delete(kFolder + kSea);
   StartProgram(*m);
   EXPECT_FALSE(m->files.Exists(kList));
+}
+
+TEST(LeftOut, AListThatCannotBeReadIsKeptAndThePictureStillGetsAnother) {
+  auto m = Windows10();
+  StartProgram(*m);
+  const std::string shown = Recorded(*m);
+  m->files.AddFile(kList, Text("\xEF\xBB\xBFold.png\r\n"));
+  m->files.Lookup(kList)->readableBytes = 5;  // an I/O error after the first bytes
+  m->shell.messages.clear();
+  NeverAt(*m, Point{1, 1});
+  EXPECT_TRUE(m->shell.messages.empty());
+  EXPECT_NE(Recorded(*m), shown);
+  EXPECT_EQ(m->files.Get(kList)->bytes, Text("\xEF\xBB\xBFold.png\r\n"));
+}
+
+// The record may name any file; only one below the program's folder is its picture.
+TEST(UserControls, ARecordNamingAFileOutsideTheFolderIsNoPictureOfIt) {
+  for (const std::string& record : {std::string("C:\\Pic"), std::string("C:\\Other\\red.png"),
+                                    std::string("C:\\PicturesOld\\red.png")}) {
+    SCOPED_TRACE(record);
+    auto m = Windows10();
+    StartProgram(*m);
+    m->files.AddFile("C:\\Other\\red.png", FlatPng(80, 60, 1, 2, 3));
+    m->files.AddFile("C:\\PicturesOld\\red.png", FlatPng(80, 60, 1, 2, 3));
+    m->registry.SetString(kHkcu, layout::kGeneralKey, layout::kLastWallpaperValue, record);
+    m->shell.messages.clear();
+    m->screen.cursor = Point{1, 1};
+    m->journal.events.clear();
+    StartProgram(*m, "/show");
+    EXPECT_EQ(m->journal.events, std::vector<std::string>{"explorer open " + kFolder});
+    NeverAt(*m, Point{1, 1});
+    EXPECT_TRUE(m->shell.messages.empty());
+    EXPECT_FALSE(m->files.Exists(kList));
+    EXPECT_EQ(Recorded(*m).rfind(kFolder, 0), 0u);  // a picture of the folder all the same
+  }
 }
 
 TEST(ShowFolder, OpensThePictureOfTheMonitorUnderThePointerAndWritesNothing) {

@@ -65,5 +65,28 @@ TEST_P(LocaleConformance, SortKeysOrderAsTheComparisonDoes) {
   }
 }
 
+// The list of pictures left out names them as the file system would.
+TEST_P(LocaleConformance, FileNameKeysFoldCaseAsTheFileSystemDoes) {
+  const struct {
+    const char* why;
+    std::string a, b;
+    bool same;
+  } pairs[] = {
+      {"Latin letters", "Sea.JPG", "sEA.jpg", true},
+      {"full-width letters: ＳＥＡ and ｓｅａ", "\xA3\xD3\xA3\xC5\xA3\xC1", "\xA3\xF3\xA3\xE5\xA3\xE1", true},
+      {"Cyrillic: Д and д", "\xA7\xA5.jpg", "\xA7\xD5.jpg", true},
+      {"Greek: Ω and ω", "\xA6\xB8.jpg", "\xA6\xD8.jpg", true},
+      {"a full-width letter is not its Latin one", "\xA3\xD3.jpg", "S.jpg", false},
+      {"other letters", "a.jpg", "b.jpg", false},
+      {"a blank is kept", "a .jpg", "a.jpg", false},
+  };
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.why);
+    EXPECT_EQ(locale->FileNameKey(p.a) == locale->FileNameKey(p.b), p.same);
+  }
+  // In UTF-8: 海边\SEA.JPG
+  EXPECT_EQ(locale->FileNameKey("\xBA\xA3\xB1\xDF\\sea.jpg"), "\xE6\xB5\xB7\xE8\xBE\xB9\\SEA.JPG");
+}
+
 }  // namespace
 }  // namespace quellar::conformance

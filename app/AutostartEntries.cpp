@@ -8,7 +8,7 @@
 
 namespace quellar {
 
-AutostartEntries::AutostartEntries(TRegistry& registry, MachineKind machine) : registry(registry) {
+AutostartEntries::AutostartEntries(TRegistry& registry, MachineKind machine) : registry(registry), machine(machine) {
   if (machine == MachineKind::V) {
     places = {{RegistryRoot::LocalMachine, layout::kRunServicesKey, false}};
   } else {
@@ -18,10 +18,14 @@ AutostartEntries::AutostartEntries(TRegistry& registry, MachineKind machine) : r
   }
 }
 
-bool AutostartEntries::Register(const std::string& command) {
+bool AutostartEntries::Register(const std::string& command, const std::string& userSid) {
   bool registered = false;
   for (const Place& place : places) registered = registered || Read(place) == command;
-  if (!registered) Write(command);
+  if (!registered) {
+    Write(command, userSid);
+  } else if (Read(places.front()) == command && Installer().empty()) {
+    RecordInstaller(userSid);
+  }
   TakeOver();
   return registered;
 }
@@ -50,6 +54,11 @@ bool AutostartEntries::StartsForEveryUser(const std::string& command, RegistrySt
   return store.Open(places.front().root, places.front().key, RegistryAccess::Full, key) == RegistryStatus::Ok;
 }
 
+std::string AutostartEntries::TrustedUser(const std::string& command, const std::string& userSid) {
+  const std::string installer = Read(places.front()) == command ? Installer() : std::string();
+  return installer.empty() ? userSid : installer;
+}
+
 std::optional<RegistryRoot> AutostartEntries::RootOf(const std::string& command) {
   for (const Place& place : places) {
     if (Read(place) == command) return place.root;
@@ -65,6 +74,10 @@ bool AutostartEntries::Remove(const Place& place) {
   // entry and must not be told it is gone.
   if (present) registry.DeleteValue(layout::kAutostartValue);
   registry.CloseKey();
+  if (&place == &places.front() && machine == MachineKind::N) {
+    registry.SetRootKey(RegistryRoot::LocalMachine);
+    registry.DeleteKey(layout::kInstallerKey);
+  }
   return present;
 }
 
@@ -76,7 +89,7 @@ std::string AutostartEntries::Read(const Place& place) {
   return entry;
 }
 
-void AutostartEntries::Write(const std::string& command) {
+void AutostartEntries::Write(const std::string& command, const std::string& userSid) {
   // Beside an administrator's entry a user's own would be removed by the next
   // run (see TakeOver): a refusal there is shown, not worked around.
   const bool machineWideEntry = !Read(places.front()).empty();
@@ -86,6 +99,7 @@ void AutostartEntries::Write(const std::string& command) {
     try {
       registry.WriteString(layout::kAutostartValue, command);
       registry.CloseKey();
+      if (place == 0) RecordInstaller(userSid);
       return;
     } catch (const ERegistryException& error) {
       registry.CloseKey();
@@ -97,6 +111,26 @@ void AutostartEntries::Write(const std::string& command) {
       if (!refused || machineWideEntry || place + 1 == places.size()) throw;
     }
   }
+}
+
+std::string AutostartEntries::Installer() {
+  if (machine != MachineKind::N) return std::string();
+  registry.SetRootKey(RegistryRoot::LocalMachine);
+  registry.OpenKey(layout::kInstallerKey, false);
+  const std::string installer = registry.ReadRecord(layout::kInstalledByValue);
+  registry.CloseKey();
+  return installer;
+}
+
+void AutostartEntries::RecordInstaller(const std::string& userSid) {
+  if (machine != MachineKind::N || userSid.empty()) return;
+  registry.SetRootKey(RegistryRoot::LocalMachine);
+  try {
+    registry.OpenKey(layout::kInstallerKey, true);
+    registry.WriteString(layout::kInstalledByValue, userSid);
+  } catch (const ERegistryException&) {
+  }
+  registry.CloseKey();
 }
 
 void AutostartEntries::TakeOver() {

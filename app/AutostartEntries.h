@@ -19,8 +19,10 @@ class AutostartEntries {
 
   // True when some place already starts `command`; otherwise writes it (a
   // refusal that cannot be worked around raises). Either way the user's own
-  // entry then gives way to a machine-wide one.
-  bool Register(const std::string& command);
+  // entry then gives way to a machine-wide one. A machine-wide entry on an N
+  // machine gets `userSid` as its maker where it has none (an older version
+  // wrote it), as far as this user may write it.
+  bool Register(const std::string& command, const std::string& userSid);
   // Deletes every entry, the user's own first; true when any was there. A
   // refused delete raises.
   bool RemoveAll();
@@ -31,6 +33,10 @@ class AutostartEntries {
   bool StartsForEveryUser(const std::string& command, RegistryStore& store);
   // The root of the first place that starts `command`; nullopt when none does.
   std::optional<RegistryRoot> RootOf(const std::string& command);
+  // Whom a run trusts besides the system's own accounts with the folder of a
+  // machine-wide `command`: the user who made that entry, as recorded; else,
+  // as for an install that is to come, `userSid`.
+  std::string TrustedUser(const std::string& command, const std::string& userSid);
 
  private:
   // A registry key whose "Quellar" value logon runs start.
@@ -42,16 +48,22 @@ class AutostartEntries {
 
   // "Quellar" at `place`; empty when it or its key is missing.
   std::string Read(const Place& place);
-  // Deletes "Quellar" at `place`; true when it was there. A refused delete raises.
+  // Deletes "Quellar" at `place`; true when it was there. A refused delete
+  // raises. The machine-wide entry's maker goes with it.
   bool Remove(const Place& place);
   // Into the first place that does not refuse it; past the machine-wide place
   // only while that holds no entry.
-  void Write(const std::string& command);
+  void Write(const std::string& command, const std::string& userSid);
   // One logon run per user: while the machine-wide place holds an entry, the
   // user's own goes, whatever it starts (where its delete is allowed).
   void TakeOver();
+  // The machine-wide entry's maker; empty where none is recorded.
+  std::string Installer();
+  // Records it, quietly: a run without the right keeps to the running user.
+  void RecordInstaller(const std::string& userSid);
 
   TRegistry& registry;
+  MachineKind machine;
   // Machine-wide first, then on N machines the user's own.
   std::vector<Place> places;
 };

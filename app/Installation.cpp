@@ -20,6 +20,8 @@ bool Installation::Started() { return autostart.RootOf(command).has_value(); }
 
 bool Installation::ForEveryUser() { return autostart.StartsForEveryUser(command, platform.registry); }
 
+std::string Installation::TrustedUser() { return autostart.TrustedUser(command, platform.process.UserSid()); }
+
 bool Installation::Keep() {
   const bool registered = Register();
   KeepStarts();
@@ -27,7 +29,7 @@ bool Installation::Keep() {
 }
 
 bool Installation::Register() {
-  const bool registered = autostart.Register(command);
+  const bool registered = autostart.Register(command, platform.process.UserSid());
   // Emptied on every registering run, before any picture is applied.
   registry.SetRootKey(RegistryRoot::CurrentUser);
   registry.OpenKey(layout::kDesktopKey, true);

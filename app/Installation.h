@@ -10,7 +10,8 @@ class TRegistry;
 
 // Every place this copy of the program holds on Windows:
 // - the autostart entry: the machine's or the user's own Run key on N
-//   machines, the machine's RunServices key on V machines;
+//   machines (the machine's with the user who made it), the machine's
+//   RunServices key on V machines;
 // - where the daily starts exist (see HasDailyStarts): the user's Task
 //   Scheduler task, the desktop menu's entries and the Installed apps entry;
 // - where the lock screen's switch exists: its menu entry, the user's choice
@@ -28,6 +29,9 @@ class Installation {
   // Whether this copy starts, or an install would start it, for every user:
   // the machine-wide place starts it, or is open to this user.
   bool ForEveryUser();
+  // The user, besides the system's own accounts, whom the program's folder may
+  // belong to: the one who installed it for every user, or this user.
+  std::string TrustedUser();
 
   // A run with pictures registers: the autostart entry is written where none
   // starts this copy (the records then start afresh), and the other starts are

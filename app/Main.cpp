@@ -126,7 +126,7 @@ void TMainForm::UninstallRun(Installation& installation) {
 bool TMainForm::RefuseFolderOthersCanChange(Installation& installation) {
   // A user's own start runs only as that user; old Windows keeps no access lists.
   if (copy.machine != MachineKind::N || !installation.ForEveryUser()) return false;
-  if (!OthersCanReplace(platform.security, copy.exePath, platform.process.UserSid(), platform.locale)) return false;
+  if (!OthersCanReplace(platform.security, copy.exePath, installation.TrustedUser(), platform.locale)) return false;
   installation.Withdraw();
   TellUser(texts::kFolderOthersCanChange, kMbOk | kMbIconError);
   return true;

@@ -14,6 +14,11 @@ constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\R
 constexpr const char* kRunServicesKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunServices";
 constexpr const char* kAutostartValue = "Quellar";
 constexpr const char* kDeferredApplyValue = "QuellarTemp";
+// Beside the machine-wide entry on N machines, written and removed with it: the
+// user who made it (a SID), whom every user's run trusts with the program's
+// folder. Not in the Run key itself, whose every value logon would start.
+constexpr const char* kInstallerKey = "Software\\Quellar";
+constexpr const char* kInstalledByValue = "InstalledBy";
 
 // Installed apps (Programs and Features), below the same root as the autostart entry.
 constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quellar";

@@ -72,7 +72,9 @@ const std::string kLockScreenEntry = "hkcu\\software\\classes\\desktopbackground
 const std::string kNeverEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellarnever\\";
 const std::string kShowEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellarshow\\";
 const std::string kInstalledApp = "hklm\\software\\microsoft\\windows\\currentversion\\uninstall\\quellar\\";
-const std::string kQuietKeys[] = {kMenuEntry, kLockScreenEntry, kNeverEntry, kShowEntry, kInstalledApp};
+const std::string kInstaller = "hklm\\software\\quellar\\";
+const std::string kInstallerRemoved = "delete-tree hklm\\software\\quellar";
+const std::string kQuietKeys[] = {kMenuEntry, kLockScreenEntry, kNeverEntry, kShowEntry, kInstalledApp, kInstaller};
 
 std::string Set(const std::string& key, const std::string& name) { return "set " + key + name; }
 std::string Delete(const std::string& key, const std::string& name) { return "delete " + key + name; }
@@ -107,7 +109,7 @@ const std::vector<std::string> kVBitmapDay = {Set(kExplorer, "ShellState"), Set(
 
 const Scenario kScenarios[] = {
     {"install on N", Kind::N, [](MemoryPlatform& m) { TwoPictures(m); }, "",
-     {Set(kRun, "Quellar"), Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+     {Set(kRun, "Quellar"), Set(kInstaller, "InstalledBy"), Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
       Set(kDesktop, "WallpaperStyle")}},
     {"same-day run on N", Kind::N,
      [](MemoryPlatform& m) {
@@ -210,15 +212,15 @@ const Scenario kScenarios[] = {
        Record(m, "a.jpg", "2001-01-01");
      },
      "",
-     {Delete(kUserRun, "Quellar"), Delete(kRun, "Quellar"), Delete(kGeneral, "LastDate"),
-      Delete(kGeneral, "LastWallpaper")}},
+     {Delete(kUserRun, "Quellar"), Delete(kRun, "Quellar"), kInstallerRemoved,
+      Delete(kGeneral, "LastDate"), Delete(kGeneral, "LastWallpaper")}},
     {"install on N over another copy's per-user entry", Kind::N,
      [](MemoryPlatform& m) {
        TwoPictures(m);
        m.registry.SetString(kHkcu, layout::kRunKey, layout::kAutostartValue, kOtherCopy);
      },
      "",
-     {Set(kRun, "Quellar"), Delete(kUserRun, "Quellar"), Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"),
+     {Set(kRun, "Quellar"), Set(kInstaller, "InstalledBy"), Delete(kUserRun, "Quellar"), Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"),
       Set(kGeneral, "LastDate"), Set(kDesktop, "WallpaperStyle")}},
     {"install on V", Kind::V,
      [](MemoryPlatform& m) {
@@ -291,7 +293,7 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
         EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
         continue;
       }
-      if (k > 0 && mutations[k - 1] == Set(kRun, "Quellar") && mutations[k] == Delete(kUserRun, "Quellar")) {
+      if (k > 1 && mutations[k - 2] == Set(kRun, "Quellar") && mutations[k] == Delete(kUserRun, "Quellar")) {
         // Another copy's entry that may not be removed stays; the run goes on as without the fault.
         EXPECT_EQ(m->registry.mutations, mutations);
         EXPECT_EQ(m->registry.String(kHkcu, layout::kRunKey, layout::kAutostartValue), kOtherCopy);
@@ -301,9 +303,14 @@ TEST(FaultSweep, ARefusedRegistryWriteOrDeleteEndsTheRunWhereItHappened) {
       const bool menuOrInstalledApp =
           std::any_of(std::begin(kQuietKeys), std::end(kQuietKeys),
                       [&](const std::string& key) { return mutations[k].rfind(Set(key, ""), 0) == 0; });
+      if (mutations[k] == kInstallerRemoved) {
+        // A record left without its entry is harmless: the next install for every user writes its own.
+        EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
+        continue;
+      }
       if (menuOrInstalledApp) {
-        // The desktop menu's entries and Installed apps' are worth less than the picture: the run goes on
-        // without a word.
+        // The desktop menu's entries, Installed apps' and the installer's record are worth less than the
+        // picture: the run goes on without a word.
         EXPECT_TRUE(m->shell.messages.size() == clean->shell.messages.size() && !m->shell.windowShown);
         EXPECT_EQ(m->desktop.wallpapers, clean->desktop.wallpapers);
         continue;

@@ -41,6 +41,9 @@ Places PlacesOf(const MemoryPlatform& m) {
   for (const auto& entry : entries) {
     if (m.registry.Value(entry.root, entry.key, layout::kAutostartValue)) places.insert(entry.place);
   }
+  if (m.registry.Value(kHklm, layout::kInstallerKey, layout::kInstalledByValue)) {
+    places.insert("autostart: the machine's, its maker");
+  }
   if (!m.tasks.tasks.empty()) places.insert("task");
   for (const char* entry : kMenuEntries) {
     if (m.registry.KeyExists(kHkcu, kShell + entry)) places.insert(std::string("menu: ") + entry);
@@ -90,12 +93,13 @@ void OpenTheFolderToEveryone(MemoryPlatform& m) {
 }
 
 TEST(Installation, KeptRemovedAndWithdrawnAsAWholeOnEachMachine) {
-  const Places windows7 = {"autostart: the machine's", "task", "menu: Quellar", "menu: QuellarNever",
+  const Places windows7 = {"autostart: the machine's", "autostart: the machine's, its maker", "task", "menu: Quellar", "menu: QuellarNever",
                            "menu: QuellarShow", "Installed apps: the machine's", "records", "round", "left-out list"};
   Places windows10 = windows7;
   windows10.insert({"menu: QuellarLockScreen", "lock screen: on", "lock screen: picture"});
   Places standardUser = windows10;
   standardUser.erase("autostart: the machine's");
+  standardUser.erase("autostart: the machine's, its maker");
   standardUser.erase("Installed apps: the machine's");
   standardUser.insert({"autostart: the user's own", "Installed apps: the user's own"});
   const Places userData = {"records", "round", "left-out list", "lock screen: on", "lock screen: picture"};
@@ -109,7 +113,8 @@ TEST(Installation, KeptRemovedAndWithdrawnAsAWholeOnEachMachine) {
     std::optional<Places> afterRefusal;
   } cases[] = {
       {"Windows Me", Kind::V, {4, 90}, false, {"autostart: RunServices", "records"}, std::nullopt},
-      {"Windows XP", Kind::N, {5, 1}, false, {"autostart: the machine's", "records", "round"}, Places{"records", "round"}},
+      {"Windows XP", Kind::N, {5, 1}, false, {"autostart: the machine's", "autostart: the machine's, its maker", "records", "round"},
+       Places{"records", "round"}},
       {"Windows 7", Kind::N, {6, 1}, false, windows7, Places{"records", "round", "left-out list"}},
       {"Windows 10", Kind::N, {10, 0}, false, windows10, userData},
       // A user's own install runs only as that user: nothing to withdraw.

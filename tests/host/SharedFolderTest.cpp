@@ -132,6 +132,68 @@ TEST(SharedFolder, AnInstallForEveryUserFromAnOpenFolderIsRefusedAndUndone) {
   EXPECT_TRUE(fresh->tasks.registered.empty());
 }
 
+// An administrator's folder made without elevation: their own account owns it
+// and holds the entry CREATOR OWNER handed it; Users only read.
+std::unique_ptr<MemoryPlatform> FolderOfAnAdministratorsAccount() {
+  auto m = OpenFolder();
+  m->security.Set("C:\\Photos\\2019", ListWith({kUser, kGenericAll, false}, kUser));
+  m->security.Set("C:\\Photos", ListWith({kUser, kGenericAll, false}, kUser));
+  return m;
+}
+
+// Another user logs on: a standard user, who may not write below HKEY_LOCAL_MACHINE.
+void LogOnAsAnotherUser(MemoryPlatform& m) {
+  m.process.userSid = kOtherUser;
+  m.registry.DenyFullAccess(kHklm, layout::kRunKey);
+  m.registry.DenyFullAccess(kHklm, layout::kInstallerKey);
+  m.shell.messages.clear();
+  m.desktop.wallpapers.clear();
+}
+
+TEST(SharedFolder, AnInstallForEveryUserTrustsTheUserWhoMadeItAtEveryUsersLogon) {
+  auto m = FolderOfAnAdministratorsAccount();
+  StartProgram(*m);
+  ASSERT_EQ(MessageTexts(*m), std::vector<std::string>{"\xB0\xB2\xD7\xB0\xB3\xC9\xB9\xA6!"});  // 安装成功!
+  EXPECT_EQ(m->registry.String(kHklm, layout::kInstallerKey, layout::kInstalledByValue), kUser);
+
+  LogOnAsAnotherUser(*m);
+  for (const char* day : {"2026-12-19", "2026-12-20"}) {
+    m->clock.today = day;
+    StartProgram(*m);
+    EXPECT_TRUE(m->shell.messages.empty()) << day;
+    EXPECT_EQ(m->desktop.wallpapers.size(), 1u) << day;
+    m->desktop.wallpapers.clear();
+  }
+  EXPECT_EQ(m->registry.String(kHklm, layout::kRunKey, layout::kAutostartValue), "\"" + kExe + "\"");
+  // The record trusts its one user, not every owner: a third user's way in is still one.
+  m->security.Set("C:\\Photos\\2019\\Quellar.exe", ListWith({"S-1-5-21-1-2-3-1003", kFileWriteData, false}));
+  StartProgram(*m);
+  EXPECT_EQ(MessageTexts(*m), std::vector<std::string>{kRefused});
+}
+
+TEST(SharedFolder, AnEntryWithoutItsMakerIsJudgedAsBeforeUntilAnAdministratorsRunRecordsIt) {
+  auto m = FolderOfAnAdministratorsAccount();
+  Register(*m, Kind::N);
+  m->registry.DeleteKey(kHklm, layout::kInstallerKey);  // an older version made the entry
+  // The administrator's own run, with the right to write there, records them.
+  StartProgram(*m);
+  EXPECT_TRUE(m->shell.messages.empty());
+  EXPECT_EQ(m->registry.String(kHklm, layout::kInstallerKey, layout::kInstalledByValue), kUser);
+  LogOnAsAnotherUser(*m);
+  StartProgram(*m);
+  EXPECT_TRUE(m->shell.messages.empty());
+  EXPECT_EQ(m->desktop.wallpapers.size(), 1u);
+
+  // Before that run, another user's logon judges as before: the folder's owner is not them.
+  auto old = FolderOfAnAdministratorsAccount();
+  Register(*old, Kind::N);
+  old->registry.DeleteKey(kHklm, layout::kInstallerKey);
+  LogOnAsAnotherUser(*old);
+  StartProgram(*old);
+  EXPECT_EQ(MessageTexts(*old), std::vector<std::string>{kRefused});
+  EXPECT_FALSE(old->registry.Value(kHklm, layout::kInstallerKey, layout::kInstalledByValue).has_value());
+}
+
 TEST(SharedFolder, AUsersOwnInstallAndOldWindowsGoOnAsBefore) {
   const struct {
     const char* name;

@@ -37,10 +37,13 @@ inline void SetUpMachine(MemoryPlatform& machine, Kind kind, const std::string& 
 
 inline std::string RunKeyOf(Kind kind) { return kind == Kind::V ? layout::kRunServicesKey : layout::kRunKey; }
 
-// The autostart entry as the program writes it.
+// The autostart entry as the program writes it: on N machines with the user who made it.
 inline void Register(MemoryPlatform& machine, Kind kind) {
   machine.registry.SetString(kHklm, RunKeyOf(kind), layout::kAutostartValue,
                              "\"" + machine.process.moduleFileName + "\"");
+  if (kind == Kind::N) {
+    machine.registry.SetString(kHklm, layout::kInstallerKey, layout::kInstalledByValue, machine.process.userSid);
+  }
 }
 
 // Runs the program once, as started with `argument` (none when empty); returns its exit code.

@@ -67,7 +67,9 @@ bool LockScreenFiles::HandOver(LockScreen& lockScreen, const std::string& shownP
 
 void LockScreenFiles::DeleteAllBut(const std::string& kept) {
   if (localAppData.empty()) return;
-  for (const DirectoryEntry& entry : files.Find(localAppData + namePrefix + "*" + kNameEnd)) {
+  // Every folder's: the switch is one per user, and a copy moved elsewhere
+  // leaves its last file behind.
+  for (const DirectoryEntry& entry : files.Find(localAppData + kNameStart + "*" + kNameEnd)) {
     const std::string path = localAppData + "\\" + entry.name;
     if (path != kept) files.Delete(path);
   }

@@ -37,11 +37,13 @@ class LockScreenFiles {
   static size_t NameRoom();
 
   // Copies `primary` of the bitmap file the desktop shows into a new file made at
-  // `now` (a file time) and hands it over; then deletes the earlier files once it
-  // is taken, or the new one when it is not. False when it was not taken.
+  // `now` (a file time) and hands it over; then deletes the earlier files, of
+  // any program folder, once it is taken, or the new one when it is not. False
+  // when it was not taken.
   bool HandOver(LockScreen& lockScreen, const std::string& shownPath, const PictureWindow& primary, uint64_t now);
 
-  // The switch is off or the program goes: every file it made goes too.
+  // The switch is off or the program goes: every file made for this user's
+  // lock screen goes too, whichever program folder made it.
   void DeleteAll() { DeleteAllBut(std::string()); }
 
  private:

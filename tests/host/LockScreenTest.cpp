@@ -285,6 +285,32 @@ TEST(LockScreen, TheRemovalTakesTheSwitchTheChoiceAndTheFiles) {
   EXPECT_TRUE(LockFiles(*m).empty());
 }
 
+TEST(LockScreen, AFileLeftByACopyInAnotherFolderGoesWithTheNextFileOrTheSwitch) {
+  const std::string leftBehind = kLocalAppData + "\\QuellarLockScreen-0123456789abcdef-01dc6b3f2a1e0000.bmp";
+  const struct {
+    const char* name;
+    bool on;
+    const char* argument;
+    bool gone;  // the files are all gone, rather than the new one kept alone
+  } cases[] = {
+      {"following, a new day", true, "", false},
+      {"turned on", false, "/lockscreen", false},
+      {"turned off", true, "/lockscreen", true},
+      {"the removal", true, "/uninstall", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = Windows10();
+    if (c.on) TurnOn(*m);
+    m->files.AddFile(leftBehind, Bytes(54, 'b'));
+    m->files.AddFile(kLocalAppData + "\\QuellarLeftOut-0123456789abcdef.txt", Bytes{'x'});
+    StartProgram(*m, c.argument);
+    EXPECT_FALSE(m->files.Exists(leftBehind));
+    EXPECT_EQ(LockFiles(*m).size(), c.gone ? 0u : 1u);
+    EXPECT_TRUE(m->files.Exists(kLocalAppData + "\\QuellarLeftOut-0123456789abcdef.txt"));  // not the lock screen's
+  }
+}
+
 // Every file operation of a switch and of a following run refused in turn: the
 // switch is on only where the lock screen took the file, no temporary file is
 // left, and no more than the new file and the one before it exist.

@@ -30,12 +30,12 @@ class TRegistry {
   bool ValueExists(const std::string& name);
   // Text up to the first NUL; empty for a missing or empty value or no open key.
   std::string ReadString(const std::string& name);
-  // The same text taken as a full path, in the form the code page's calls can
-  // open (see CodePagePath), leaving `room` characters for a name put after
-  // it; an empty Usable path where ReadString gives "".
   // The same, but a value that cannot be read (of another type, say) is no value:
   // for records the program rewrites whenever they do not hold what it needs.
   std::string ReadRecord(const std::string& name);
+  // The same text taken as a full path, in the form the code page's calls can
+  // open (see CodePagePath), leaving `room` characters for a name put after
+  // it; an empty Usable path where ReadString gives "".
   CodePagePath ReadPath(const std::string& name, size_t room = 0);
   void WriteString(const std::string& name, const std::string& text);
   // The program's own text (CP936 bytes), stored as the same characters on any

@@ -1,23 +1,13 @@
 #include "platform/win32/Win32FileSecurity.h"
 
+#include "core/AccessEntry.h"
+
 #include "platform/win32/WideText.h"
 #include "platform/win32/WindowsSupport.h"
 
 #include <aclapi.h>
-#include <sddl.h>
 
 namespace quellar {
-namespace {
-
-std::string SidText(PSID sid) {
-  LPWSTR text = nullptr;
-  if (!sid || !::ConvertSidToStringSidW(sid, &text)) return std::string();
-  const std::string sidText = ExactAnsiFrom(text).value_or(std::string());
-  ::LocalFree(text);
-  return sidText;
-}
-
-}  // namespace
 
 SecurityInfo Win32FileSecurity::Read(const std::string& path) {
   SecurityInfo info;
@@ -30,7 +20,7 @@ SecurityInfo Win32FileSecurity::Read(const std::string& path) {
     return info;
   }
   info.readable = true;
-  info.ownerSid = SidText(owner);
+  if (owner && ::IsValidSid(owner)) info.ownerSid = SidText(static_cast<const uint8_t*>(owner), ::GetLengthSid(owner));
   info.nullDacl = dacl == nullptr;
   for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
     void* ace = nullptr;
@@ -39,10 +29,8 @@ SecurityInfo Win32FileSecurity::Read(const std::string& path) {
       break;
     }
     const ACE_HEADER* header = static_cast<const ACE_HEADER*>(ace);
-    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
-    const ACCESS_ALLOWED_ACE* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
-    info.allowed.push_back({SidText(const_cast<DWORD*>(&allowed->SidStart)), allowed->Mask,
-                            (header->AceFlags & INHERIT_ONLY_ACE) != 0});
+    const std::optional<AllowEntry> allowed = ReadAllowEntry(static_cast<const uint8_t*>(ace), header->AceSize);
+    if (allowed) info.allowed.push_back(*allowed);
   }
   ::LocalFree(descriptor);
   return info;

@@ -103,6 +103,22 @@ TEST(Span, EachMonitorsRectangleHoldsItsPictureAndTheRestOfTheBoxIsBlack) {
   }
 }
 
+TEST(Span, ThePointerIsOnTheMonitorWhoseRectangleHoldsItTheRightAndBottomEdgesOutside) {
+  const std::vector<Monitor> monitors = {{0, 0, 64, 48, true}, {64, 0, 30, 40, false}, {-30, 4, 30, 40, false}};
+  const struct {
+    std::optional<Point> pointer;
+    size_t monitor;
+  } cases[] = {
+      {Point{0, 0}, 0},   {Point{63, 47}, 0},  {Point{64, 0}, 1},   {Point{93, 39}, 1}, {Point{94, 0}, 0},
+      {Point{64, 40}, 0}, {Point{-1, 4}, 2},   {Point{-30, 43}, 2}, {Point{-30, 44}, 0}, {Point{-31, 4}, 0},
+      {Point{-1, 3}, 0},  {std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointer ? std::to_string(c.pointer->x) + "," + std::to_string(c.pointer->y) : "unknown");
+    EXPECT_EQ(MonitorAt(monitors, c.pointer), c.monitor);
+  }
+}
+
 TEST(Span, OnlyWindows8AndLaterSpanSeveralMonitors) {
   const std::vector<Monitor> two = {{0, 0, 64, 48, true}, {64, 0, 30, 40, false}};
   EXPECT_EQ(ScreensText(MonitorsMadeFor(two, {64, 48}, {6, 2})), "64x48+0+0,30x40+64+0");

@@ -7,6 +7,7 @@
 #include "PngFixtures.h"
 #include "TestMachine.h"
 #include "app/SharedFolderCheck.h"
+#include "core/AccessEntry.h"
 #include "core/TaskXml.h"
 
 namespace quellar {
@@ -94,6 +95,77 @@ TEST(SharedFolder, TheRightsThatLetOthersReplaceTheProgramAtEachLevel) {
     MemoryLocale locale;
     EXPECT_EQ(OthersCanReplace(security, kExe, kUser, locale), c.wayIn);
     EXPECT_EQ(security.read.back(), c.wayIn ? c.path : root);  // it reads down to the root unless stopped
+  }
+}
+
+using EntryBytes = std::vector<uint8_t>;
+
+// An access entry as Windows lays it out: type, flags, size, mask, then `rest`.
+EntryBytes Entry(uint8_t type, uint8_t flags, uint32_t mask, const EntryBytes& rest) {
+  const size_t size = 8 + rest.size();
+  EntryBytes entry = {type, flags, static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
+                      static_cast<uint8_t>(mask), static_cast<uint8_t>(mask >> 8), static_cast<uint8_t>(mask >> 16),
+                      static_cast<uint8_t>(mask >> 24)};
+  entry.insert(entry.end(), rest.begin(), rest.end());
+  return entry;
+}
+
+EntryBytes Then(EntryBytes first, const EntryBytes& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+// S-1-5-21-1004336348-1177238915-682003330-1002, the other user.
+const EntryBytes kOtherUserSid = {1, 5, 0, 0, 0, 0, 0, 5, 21, 0, 0, 0, 0xDC, 0xF4, 0xDC, 0x3B, 0x83, 0x3D, 0x2B, 0x46,
+                                  0x82, 0x8B, 0xA6, 0x28, 0xEA, 0x03, 0x00, 0x00};
+const EntryBytes kGuid(16, 0xAB);
+const EntryBytes kCondition = {'a', 'r', 't', 'x', 0, 0, 0, 0};  // a conditional expression follows the SID
+
+TEST(SharedFolder, EveryAllowEntryTypeCountsWithItsSidAndAnUnreadableSidIsAnotherUsers) {
+  const uint32_t modify = 0x1301BF;
+  const struct {
+    const char* name;
+    EntryBytes entry;
+    std::optional<AllowEntry> read;
+  } cases[] = {
+      {"allowed", Entry(0x0, 0, modify, kOtherUserSid), AllowEntry{kOtherUser, modify, false}},
+      {"allowed, for children only", Entry(0x0, 0x0B, modify, kOtherUserSid), AllowEntry{kOtherUser, modify, true}},
+      {"allowed on a condition", Entry(0x9, 0, modify, Then(kOtherUserSid, kCondition)),
+       AllowEntry{kOtherUser, modify, false}},
+      {"allowed for an object type",
+       Entry(0x5, 0, modify, Then(Then({3, 0, 0, 0}, Then(kGuid, kGuid)), kOtherUserSid)),
+       AllowEntry{kOtherUser, modify, false}},
+      {"allowed for an object type on a condition",
+       Entry(0xB, 0, modify, Then(Then({2, 0, 0, 0}, kGuid), Then(kOtherUserSid, kCondition))),
+       AllowEntry{kOtherUser, modify, false}},
+      {"allowed, a SID cut short", Entry(0x0, 0, modify, EntryBytes(kOtherUserSid.begin(), kOtherUserSid.end() - 1)),
+       AllowEntry{"", modify, false}},
+      {"allowed, a SID of another revision", Entry(0x0, 0, modify, Then({2}, EntryBytes(kOtherUserSid.begin() + 1,
+                                                                                         kOtherUserSid.end()))),
+       AllowEntry{"", modify, false}},
+      {"denied", Entry(0x1, 0, modify, kOtherUserSid), std::nullopt},
+      {"audited", Entry(0x2, 0, modify, kOtherUserSid), std::nullopt},
+      {"shorter than a header and a mask", EntryBytes{0, 0, 6, 0, 0xBF, 0x01}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<AllowEntry> read = ReadAllowEntry(c.entry.data(), c.entry.size());
+    ASSERT_EQ(read.has_value(), c.read.has_value());
+    if (!read) continue;
+    EXPECT_EQ(read->sid, c.read->sid);
+    EXPECT_EQ(read->mask, c.read->mask);
+    EXPECT_EQ(read->inheritOnly, c.read->inheritOnly);
+  }
+  EXPECT_EQ(SidText(kOtherUserSid.data(), kOtherUserSid.size()), kOtherUser);
+  const EntryBytes bigAuthority = {1, 1, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 7, 0, 0, 0};
+  EXPECT_EQ(SidText(bigAuthority.data(), bigAuthority.size()), "S-1-0x123456789ABC-7");
+
+  // An entry whose SID cannot be read may be anyone's: a way in, whoever runs.
+  for (const std::string& runningUser : {kUser, std::string()}) {
+    MemoryFileSecurity security;
+    security.Set(kExe, ListWith({"", kFileWriteData, false}));
+    MemoryLocale locale;
+    EXPECT_TRUE(OthersCanReplace(security, kExe, runningUser, locale));
   }
 }
 

@@ -100,6 +100,16 @@ TEST(InstalledApps, TheEntryIsUnderTheAutostartEntrysRootAndNoOther) {
   }
 }
 
+TEST(InstalledApps, AProgramAtADrivesRootIsInstalledThere) {
+  auto m = std::make_unique<MemoryPlatform>();
+  SetUpMachine(*m, Kind::N, "D:\\Quellar.exe");
+  m->version.number = {10, 0};
+  m->files.AddFile("D:\\red.png", FlatPng(80, 60, 200, 0, 0));
+  StartProgram(*m);
+  EXPECT_EQ(m->registry.String(kHklm, kUninstallKey, "InstallLocation"), "D:\\");
+  EXPECT_EQ(m->registry.String(kHklm, kUninstallKey, "UninstallString"), "\"D:\\Quellar.exe\" /uninstall");
+}
+
 TEST(InstalledApps, UninstallRemovesEverythingButThePicturesAndTheWallpaper) {
   auto m = Windows10();
   StartProgram(*m);

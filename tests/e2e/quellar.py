@@ -30,6 +30,8 @@ NEVER_ENTRY = r'Software\Classes\DesktopBackground\Shell\QuellarNever'
 SHOW_ENTRY = r'Software\Classes\DesktopBackground\Shell\QuellarShow'
 # The Installed apps entry, under either root.
 INSTALLED_APP = CURRENT_VERSION + r'\Uninstall\Quellar'
+# Beside the machine-wide autostart entry: the user who made it.
+INSTALLER = r'Software\Quellar'
 TASKS_FOLDER = 'C:\\windows\\system32\\tasks'
 # Where a case gives the program a Windows version of its own.
 WINE_PROGRAM_DEFAULTS = r'Software\Wine\AppDefaults\Quellar.exe'
@@ -58,6 +60,7 @@ RESET_KEYS = [
     (HKCU, SHOW_ENTRY),
     (HKLM, INSTALLED_APP),
     (HKCU, INSTALLED_APP),
+    (HKLM, INSTALLER),
 ]
 
 # Left by an earlier installation; a run that should erase or replace them must.

@@ -6,8 +6,8 @@ import os
 import stat
 
 import wine
-from quellar import CASES_ROOT, GENERAL, QuellarCase, as_windows_10, quoted
-from wine import HKCU, HKLM, MISSING, MessageBox, Value
+from quellar import CASES_ROOT, GENERAL, INSTALLER, QuellarCase, as_windows_10, quoted
+from wine import HKCU, HKLM, MISSING, NO_KEY, MessageBox, Value
 
 RUN = r'Software\Microsoft\Windows\CurrentVersion\Run'
 REFUSED = MessageBox('不能安装!其他用户可以修改本软件所在的目录，请把本软件和图片移至只有管理员能修改的目录中，再试一次!',
@@ -30,10 +30,12 @@ class SharedFolder(QuellarCase):
         exe = self.make_folder(name, ['a.jpg', 'b.jpg'])
         self.world_writable(world_writable(wine.unix_path(exe)))
         wine.reg_set(HKLM, RUN, 'Quellar', Value.sz(quoted(exe)))   # installed before it was opened
+        wine.reg_set(HKLM, INSTALLER, 'InstalledBy', Value.sz('S-1-5-21-1-2-3-1001'))
         shown = wine.system_wallpaper()
         run = self.run_quellar(exe)
         self.assertEqual(run.windows, [REFUSED])
         self.assertEqual(wine.reg_get(HKLM, RUN, 'Quellar'), MISSING)
+        self.assertEqual(wine.reg_get(HKLM, INSTALLER, 'InstalledBy'), NO_KEY)
         self.assertNotIsInstance(wine.reg_get(HKCU, GENERAL, 'LastWallpaper'), Value)
         self.assertEqual(wine.system_wallpaper(), shown)
 
@@ -60,3 +62,7 @@ class SharedFolder(QuellarCase):
         run = self.run_quellar(exe)
         self.assertEqual(run.windows, [MessageBox('安装成功!')])
         self.assertEqual(wine.reg_get(HKLM, RUN, 'Quellar'), Value.sz(quoted(exe)))
+        # Whoever logs on later trusts the user who made it with the folder.
+        maker = wine.reg_get(HKLM, INSTALLER, 'InstalledBy')
+        self.assertEqual(maker.type, 'sz')
+        self.assertRegex(wine.decode(maker.data.rstrip(b'\0')), r'^S-1-5-21-\d+-\d+-\d+-\d+$')

@@ -146,6 +146,33 @@ class UserControls(QuellarCase):
         self.run_quellar(exe, ['/daily'], phase='line deleted')
         self.assertEqual(wine.reg_get(HKCU, GENERAL, 'LastWallpaper'), Value.sz(shown))
 
+    def test_a_list_saved_as_ansi_or_unicode_or_in_upper_case_leaves_its_picture_out(self):
+        exe = self.make_folder('encodings', ['海边.jpg', 'b.jpg', 'c.jpg'])
+        folder = exe.rsplit('\\', 1)[0] + '\\'
+        self.run_quellar(exe, phase='install')
+        self.run_quellar(exe, ['/never'], phase='never')   # makes the list, which the cases then write
+        lists = [name for name in self.own_files() if name.startswith('QuellarLeftOut-')]
+        path = os.path.join(local_app_data(), lists[0])
+        for how, text, left_out in (
+                ('ANSI (GBK), as Notepad saved it before 2019', '海边.jpg\r\n'.encode('gbk'), '海边.jpg'),
+                ('Notepad\'s "Unicode": UTF-16, little end first', '\ufeff海边.jpg\r\n'.encode('utf-16-le'), '海边.jpg'),
+                ('UTF-16, big end first', '\ufeffc.jpg\r\n'.encode('utf-16-be'), 'c.jpg'),
+                ('in upper case', BOM + 'B.JPG\r\n'.encode(), 'b.jpg')):
+            with open(path, 'wb') as file:
+                file.write(text)
+            # Six new days hold two whole rounds of the three pictures: each would come once.
+            seen = set()
+            for day in range(6):
+                wine.reg_set(HKCU, GENERAL, 'LastDate', Value.sz('2001-01-0%d' % (day + 1)))
+                self.run_quellar(exe, ['/daily'], phase='%s, day %d' % (how, day))
+                shown = wine.decode(wine.reg_get(HKCU, GENERAL, 'LastWallpaper').data.rstrip(b'\0'))
+                self.assertTrue(shown.startswith(folder), (how, shown))
+                self.assertNotEqual(shown, folder + left_out, (how, day))
+                seen.add(shown[len(folder):])
+            self.assertEqual(seen, {'海边.jpg', 'b.jpg', 'c.jpg'} - {left_out}, how)
+            with open(path, 'rb') as file:
+                self.assertEqual(file.read(), text, how)
+
     def test_show_opens_the_folder_of_the_picture_shown_and_writes_nothing(self):
         exe = self.make_folder('show', ['a.jpg', 'b.jpg'])
         self.run_quellar(exe, phase='install')

@@ -74,7 +74,8 @@ bool AutostartEntries::Remove(const Place& place) {
   // entry and must not be told it is gone.
   if (present) registry.DeleteValue(layout::kAutostartValue);
   registry.CloseKey();
-  if (&place == &places.front() && machine == MachineKind::N) {
+  const bool machineWide = &place == &places.front();
+  if (machineWide && machine == MachineKind::N) {
     registry.SetRootKey(RegistryRoot::LocalMachine);
     registry.DeleteKey(layout::kInstallerKey);
   }
@@ -129,6 +130,7 @@ void AutostartEntries::RecordInstaller(const std::string& userSid) {
     registry.OpenKey(layout::kInstallerKey, true);
     registry.WriteString(layout::kInstalledByValue, userSid);
   } catch (const ERegistryException&) {
+    // Without the record, runs trust the user running them, as before it.
   }
   registry.CloseKey();
 }

@@ -109,7 +109,8 @@ const std::vector<std::string> kVBitmapDay = {Set(kExplorer, "ShellState"), Set(
 
 const Scenario kScenarios[] = {
     {"install on N", Kind::N, [](MemoryPlatform& m) { TwoPictures(m); }, "",
-     {Set(kRun, "Quellar"), Set(kInstaller, "InstalledBy"), Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+     {Set(kRun, "Quellar"), Set(kInstaller, "InstalledBy"), Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"),
+      Set(kGeneral, "LastDate"),
       Set(kDesktop, "WallpaperStyle")}},
     {"same-day run on N", Kind::N,
      [](MemoryPlatform& m) {
@@ -220,7 +221,8 @@ const Scenario kScenarios[] = {
        m.registry.SetString(kHkcu, layout::kRunKey, layout::kAutostartValue, kOtherCopy);
      },
      "",
-     {Set(kRun, "Quellar"), Set(kInstaller, "InstalledBy"), Delete(kUserRun, "Quellar"), Set(kDesktop, "Wallpaper"), Set(kGeneral, "LastWallpaper"),
+     {Set(kRun, "Quellar"), Set(kInstaller, "InstalledBy"), Delete(kUserRun, "Quellar"), Set(kDesktop, "Wallpaper"),
+      Set(kGeneral, "LastWallpaper"),
       Set(kGeneral, "LastDate"), Set(kDesktop, "WallpaperStyle")}},
     {"install on V", Kind::V,
      [](MemoryPlatform& m) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "app/ProgramCopy.h"
 #include "platform/Platform.h"
 #include "wallpaper/PictureChoice.h"
 
@@ -10,14 +11,17 @@ class TRegistry;
 
 // Beside the logon's autostart entry, on N machines with Windows 7 or later: the
 // user's own Task Scheduler task, which starts a "/daily" run at unlock and at
-// midnight, and the desktop menu's entries, which start a "/next" run, a
-// "/never" run (leave the shown picture out) and a "/show" run (its folder).
+// midnight (every hour while the user asks for it), and the desktop menu's
+// entry "每日壁纸", whose commands start the menu's runs (see DesktopMenu).
 bool HasDailyStarts(MachineKind machine, VersionNumber version);
 
-// Makes sure both start `exePath`, writing only what differs. Where the Task
-// Scheduler or the registry refuses, that start stays as it is and the run goes
-// on without a word.
-void KeepDailyStarts(Platform& platform, TRegistry& registry, const std::string& exePath);
+// Makes sure both start the copy, as the user's switches stand, writing only
+// what differs. Where the Task Scheduler or the registry refuses, that start
+// stays as it is and the run goes on without a word.
+void KeepDailyStarts(Platform& platform, TRegistry& registry, const ProgramCopy& copy);
+
+// The menu alone, as KeepDailyStarts keeps it: after a switch of the menu's.
+void KeepDesktopMenuOf(Platform& platform, TRegistry& registry, const ProgramCopy& copy);
 
 // Deletes both; what cannot be deleted stays, without a word.
 void RemoveDailyStarts(Platform& platform, TRegistry& registry);

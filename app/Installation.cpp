@@ -51,10 +51,9 @@ bool Installation::Register() {
 
 void Installation::KeepStarts() {
   if (copy.HasDailyStarts()) {
-    KeepDailyStarts(platform, registry, copy.exePath);
+    KeepDailyStarts(platform, registry, copy);
     KeepInstalledApp(platform, registry, copy.machine, copy.exePath);
   }
-  if (copy.HasLockScreenSwitch()) KeepLockScreenSwitch(registry, copy.exePath, LockScreenFollows(platform.registry));
 }
 
 bool Installation::Remove() {
@@ -81,7 +80,6 @@ void Installation::RemoveLeftoverStarts() {
 
 void Installation::RemoveStartsOfThisCopy() {
   RemoveDailyStartsOf(platform, registry, copy.exePath);
-  if (copy.HasLockScreenSwitch()) RemoveLockScreenSwitchOf(registry, copy.exePath);
 }
 
 void Installation::RemoveUserFiles() {

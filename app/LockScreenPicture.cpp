@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "app/DesktopMenu.h"
-#include "app/Texts.h"
 #include "core/Exception.h"
 #include "core/Fnv1a.h"
 #include "picture/BitmapWindow.h"
@@ -26,19 +24,6 @@ bool HasLockScreenSwitch(MachineKind machine, VersionNumber version) {
 
 bool LockScreenFollows(RegistryStore& store) {
   return QueryDword(store, RegistryRoot::CurrentUser, layout::kGeneralKey, layout::kLockScreenValue) == 1u;
-}
-
-void KeepLockScreenSwitch(TRegistry& registry, const std::string& exePath, bool follows) {
-  const char* words = follows ? texts::kLockScreenTurnOff : texts::kLockScreenTurnOn;
-  try {
-    KeepDesktopMenuEntry(registry, {layout::kLockScreenVerbKey, words, layout::kLockScreenArgument}, exePath);
-  } catch (const ERegistryException&) {
-    registry.CloseKey();
-  }
-}
-
-void RemoveLockScreenSwitchOf(TRegistry& registry, const std::string& exePath) {
-  RemoveDesktopMenuEntryStarting(registry, layout::kLockScreenVerbKey, exePath);
 }
 
 LockScreenFiles::LockScreenFiles(FileSystem& files, std::string localAppData, const std::string& programFolder)

@@ -17,14 +17,6 @@ bool HasLockScreenSwitch(MachineKind machine, VersionNumber version);
 // The user's choice, "LockScreen" 1; missing, 0 or unreadable is off.
 bool LockScreenFollows(RegistryStore& store);
 
-// Makes sure the desktop menu's switch is there with the words for `follows`,
-// as the next-picture entry is kept. Where the registry refuses, it stays as it
-// is and the run goes on without a word.
-void KeepLockScreenSwitch(TRegistry& registry, const std::string& exePath, bool follows);
-
-// Deletes the switch's menu entry where it starts `exePath`, without a word.
-void RemoveLockScreenSwitchOf(TRegistry& registry, const std::string& exePath);
-
 // The files a program folder hands the lock screen, in the user's local
 // application-data folder. Windows takes no file of the name it was given last,
 // so each has a name of its own: "QuellarLockScreen-<folder's key>-<time>.bmp".

@@ -1,5 +1,6 @@
 #include "app/LockScreenRun.h"
 
+#include "app/DailyStarts.h"
 #include "app/LockScreenPicture.h"
 #include "app/ProfileFolder.h"
 #include "registry/Registry.h"
@@ -26,7 +27,7 @@ bool FollowLockScreen(Platform& platform, TRegistry& registry, const ProgramCopy
     registry.OpenKey(layout::kGeneralKey, false);
     registry.DeleteValue(layout::kLockScreenValue);
     registry.CloseKey();
-    KeepLockScreenSwitch(registry, copy.exePath, false);
+    KeepDesktopMenuOf(platform, registry, copy);
     files.DeleteAll();
     return false;
   }
@@ -39,13 +40,12 @@ bool FollowLockScreen(Platform& platform, TRegistry& registry, const ProgramCopy
   registry.OpenKey(layout::kGeneralKey, true);
   registry.WriteInteger(layout::kLockScreenValue, 1);
   registry.CloseKey();
-  KeepLockScreenSwitch(registry, copy.exePath, true);
+  KeepDesktopMenuOf(platform, registry, copy);
   return false;
 }
 
 void RemoveLockScreenSwitch(Platform& platform, TRegistry& registry, const std::string& programFolder) {
   registry.SetRootKey(RegistryRoot::CurrentUser);
-  registry.DeleteKey(layout::kLockScreenVerbKey);
   registry.OpenKey(layout::kGeneralKey, false);
   registry.DeleteValue(layout::kLockScreenValue);
   registry.CloseKey();

@@ -17,7 +17,7 @@ class TRegistry;
 bool FollowLockScreen(Platform& platform, TRegistry& registry, const ProgramCopy& copy, bool turnOver,
                       bool newPicture, const std::string& shownPath, const std::vector<Monitor>& screens);
 
-// Uninstalling: the switch's menu entry, the choice and the files go.
+// Uninstalling: the choice and the files go (the menu goes with the daily starts).
 void RemoveLockScreenSwitch(Platform& platform, TRegistry& registry, const std::string& programFolder);
 
 }  // namespace quellar

@@ -50,6 +50,24 @@ constexpr const char* kNeverShow = "\xB2\xBB\xD4\xD9\xCF\xD4\xCA\xBE\xD5\xE2\xD5
 // 打开壁纸所在的位置 (the desktop menu's entry that opens the picture's folder)
 constexpr const char* kShowFolder = "\xB4\xF2\xBF\xAA\xB1\xDA\xD6\xBD\xCB\xF9\xD4\xDA\xB5\xC4\xCE\xBB\xD6\xC3";
 
+// 每日壁纸 (the desktop menu's entry whose submenu holds the commands)
+constexpr const char* kMenuTitle = "\xC3\xBF\xC8\xD5\xB1\xDA\xD6\xBD";
+
+// 上一张壁纸 (the menu's step back)
+constexpr const char* kPreviousPicture = "\xC9\xCF\xD2\xBB\xD5\xC5\xB1\xDA\xD6\xBD";
+
+// 暂停更换壁纸 (the menu's pause while the picture changes)
+constexpr const char* kPause = "\xD4\xDD\xCD\xA3\xB8\xFC\xBB\xBB\xB1\xDA\xD6\xBD";
+
+// 继续更换壁纸 (the same entry while paused)
+constexpr const char* kResume = "\xBC\xCC\xD0\xF8\xB8\xFC\xBB\xBB\xB1\xDA\xD6\xBD";
+
+// 每小时换一张 (the menu's switch to a new picture every hour)
+constexpr const char* kEveryHour = "\xC3\xBF\xD0\xA1\xCA\xB1\xBB\xBB\xD2\xBB\xD5\xC5";
+
+// 每天换一张 (the same switch while it changes every hour)
+constexpr const char* kEveryDay = "\xC3\xBF\xCC\xEC\xBB\xBB\xD2\xBB\xD5\xC5";
+
 // 宋体 (the main window's font)
 constexpr const char* kFontName = "\xCB\xCE\xCC\xE5";
 

@@ -32,7 +32,12 @@ std::string DailyTaskXml(const DailyTaskValues& values) {
          "      <UserId>" + sid + "</UserId>\n"
          "    </SessionStateChangeTrigger>\n"
          "    <CalendarTrigger>\n"
-         "      <StartBoundary>2000-01-01T00:00:00</StartBoundary>\n"
+         "      <StartBoundary>2000-01-01T00:00:00</StartBoundary>\n" +
+         (values.hourly ? std::string("      <Repetition>\n"
+                                      "        <Interval>") + kHourlyInterval + "</Interval>\n"
+                                      "        <Duration>P1D</Duration>\n"
+                                      "      </Repetition>\n"
+                        : std::string()) +
          "      <ScheduleByDay>\n"
          "        <DaysInterval>1</DaysInterval>\n"
          "      </ScheduleByDay>\n"

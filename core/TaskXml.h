@@ -9,11 +9,17 @@ struct DailyTaskValues {
   std::string userSid;
   std::string command;  // the full path of the executable the task starts
   std::string arguments;
+  // The midnight trigger repeats every hour, all day.
+  bool hourly = false;
 };
+
+// The repetition's interval of an hourly task, as the definition writes it.
+constexpr const char* kHourlyInterval = "PT1H";
 
 // The task's definition for the Task Scheduler's XML reader: started at the
 // user's unlock and every day at midnight (or at the first wake after it), in the
-// user's own session, on battery too. Declared UTF-16: it is handed over as wide text.
+// user's own session, on battery too; with `hourly`, the midnight trigger
+// repeats every hour for a day. Declared UTF-16: it is handed over as wide text.
 std::string DailyTaskXml(const DailyTaskValues& values);
 
 // `text` with the five characters that XML reserves replaced by their entities.

@@ -43,6 +43,12 @@ constexpr const char* kLastWallpaperValue = "LastWallpaper";
 constexpr const char* kLastDateValue = "LastDate";
 // A DWORD: 1 while the lock screen shows the day's picture too.
 constexpr const char* kLockScreenValue = "LockScreen";
+// DWORDs, missing meaning off: 1 while no run changes the picture by itself,
+// 1 while it changes every hour.
+constexpr const char* kPausedValue = "Paused";
+constexpr const char* kHourlyValue = "Hourly";
+// The local hour of the last change, "00" to "23".
+constexpr const char* kLastHourValue = "LastHour";
 // The screens Wallpaper1.bmp was made for: "WxH+X+Y" a monitor, primary first.
 constexpr const char* kLastScreensValue = "LastScreens";
 // Each monitor's picture, in the order of the screens: the primary's is
@@ -59,6 +65,11 @@ constexpr const char* kGeneralFlagsValue = "GeneralFlags";
 constexpr const char* kExplorerKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
 constexpr const char* kShellStateValue = "ShellState";
 
+// Windows' Startup settings (Settings > Apps > Startup, Task Manager), below the
+// autostart entry's root: "Quellar", REG_BINARY, off when its first byte is odd.
+constexpr const char* kStartupApprovedKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+
 constexpr const char* kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kLocalAppDataValue = "Local AppData";
@@ -67,17 +78,23 @@ constexpr const char* kLocalAppDataValue = "Local AppData";
 constexpr const char* kPersonalizeKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr const char* kSystemUsesLightThemeValue = "SystemUsesLightTheme";
 
-// The desktop's own right-click menu: its entries for the next picture, for
-// leaving the shown picture out, for its folder and for the lock screen's
-// switch, each with a "command" subkey.
-constexpr const char* kDesktopVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar";
-constexpr const char* kNeverVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarNever";
-constexpr const char* kShowVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarShow";
-constexpr const char* kLockScreenVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarLockScreen";
+// The desktop's own right-click menu: one entry, "每日壁纸", whose submenu
+// holds the commands, each a subkey of kMenuCommandsKey named so that Windows
+// sorts them in order, with a "command" subkey.
+constexpr const char* kMenuKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar";
+constexpr const char* kMenuCommandsKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar\\shell";
 constexpr const char* kMenuCommandSubkey = "\\command";
 constexpr const char* kMenuTextValue = "MUIVerb";
 constexpr const char* kMenuIconValue = "Icon";
 constexpr const char* kMenuPositionValue = "Position";
+constexpr const char* kMenuSubCommandsValue = "SubCommands";
+// A DWORD: 0x20 puts a separator before the command.
+constexpr const char* kMenuFlagsValue = "CommandFlags";
+// Earlier versions' entries, each on the menu itself.
+constexpr const char* kOldNeverVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarNever";
+constexpr const char* kOldShowVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarShow";
+constexpr const char* kOldLockScreenVerbKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarLockScreen";
+constexpr const char* kOldNextCommandKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar\\command";
 constexpr const char* kDefaultValue = "";
 
 // The deferred-apply run's argument.
@@ -92,5 +109,9 @@ constexpr const char* kLockScreenArgument = "/lockscreen";
 constexpr const char* kUninstallArgument = "/uninstall";
 constexpr const char* kNeverArgument = "/never";
 constexpr const char* kShowArgument = "/show";
+// The menu's step back, pause and every-hour switches.
+constexpr const char* kPreviousArgument = "/previous";
+constexpr const char* kPauseArgument = "/pause";
+constexpr const char* kHourlyArgument = "/hourly";
 
 }  // namespace quellar::layout

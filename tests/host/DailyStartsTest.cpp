@@ -4,7 +4,9 @@
 
 #include "PictureFixtures.h"
 #include "TestMachine.h"
+#include "app/DesktopMenu.h"
 #include "core/TaskXml.h"
+#include "registry/Registry.h"
 
 namespace quellar {
 namespace {
@@ -17,7 +19,7 @@ const std::string kOtherExe = "C:\\Elsewhere\\Quellar.exe";
 const std::string kSid = "S-1-5-21-1004336348-1177238915-682003330-1001";
 const std::string kTask = "Quellar-" + kSid;
 const std::string kMenuKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar";
-const std::string kMenuCommandKey = kMenuKey + "\\command";
+const std::string kNextCommandKey = kMenuKey + "\\shell\\01Next\\command";
 const std::string kInstalled = "\xB0\xB2\xD7\xB0\xB3\xC9\xB9\xA6!";    // 安装成功!
 const std::string kUninstalled = "\xD0\xB6\xD4\xD8\xB3\xC9\xB9\xA6!";  // 卸载成功!
 
@@ -31,17 +33,18 @@ std::unique_ptr<MemoryPlatform> Windows10() {
   return m;
 }
 
-// The menu entry's values, "-" for a missing one.
+// The menu entry's values and its first command's, "-" for a missing one.
 std::vector<std::string> MenuEntry(const MemoryPlatform& m) {
   return {m.registry.String(kHkcu, kMenuKey, "MUIVerb").value_or("-"),
           m.registry.String(kHkcu, kMenuKey, "Icon").value_or("-"),
           m.registry.String(kHkcu, kMenuKey, "Position").value_or("-"),
-          m.registry.String(kHkcu, kMenuCommandKey, "").value_or("-")};
+          m.registry.String(kHkcu, kMenuKey, "SubCommands").value_or("-"),
+          m.registry.String(kHkcu, kNextCommandKey, "").value_or("-")};
 }
 
 std::vector<std::string> MenuEntryFor(const std::string& exe) {
-  return {"\xCF\xC2\xD2\xBB\xD5\xC5\xB1\xDA\xD6\xBD",  // 下一张壁纸
-          "\"" + exe + "\",0", "Bottom", "\"" + exe + "\" /next"};
+  return {"\xC3\xBF\xC8\xD5\xB1\xDA\xD6\xBD",  // 每日壁纸
+          "\"" + exe + "\",0", "Bottom", "", "\"" + exe + "\" /next"};
 }
 
 std::string TaskFor(const std::string& exe) { return DailyTaskXml({kSid, exe, "/daily"}); }
@@ -68,11 +71,10 @@ TEST(DailyStarts, ACopyElsewhereIsReplacedAndPartsThatDifferAreWritten) {
   auto m = Windows10();
   Register(*m, Kind::N);
   m->tasks.tasks[kTask] = TaskFor(kOtherExe);
-  // Only the icon and the command name the other copy.
-  m->registry.SetString(kHkcu, kMenuKey, "MUIVerb", MenuEntryFor(kExe)[0]);
-  m->registry.SetString(kHkcu, kMenuKey, "Icon", "\"" + kOtherExe + "\",0");
-  m->registry.SetString(kHkcu, kMenuKey, "Position", "Bottom");
-  m->registry.SetString(kHkcu, kMenuCommandKey, "", "\"" + kOtherExe + "\" /next");
+  // Only the icon and the commands name the other copy.
+  TRegistry registry(m->registry);
+  KeepDesktopMenu(registry, DesktopMenuCommands(false, false, false), kOtherExe);
+  m->registry.mutations.clear();
   StartProgram(*m);
   EXPECT_EQ(m->tasks.tasks.at(kTask), TaskFor(kExe));
   EXPECT_EQ(MenuEntry(*m), MenuEntryFor(kExe));
@@ -81,7 +83,10 @@ TEST(DailyStarts, ACopyElsewhereIsReplacedAndPartsThatDifferAreWritten) {
   for (const std::string& mutation : m->registry.mutations) {
     if (mutation.rfind(menu, 0) == 0) menuWrites.push_back(mutation.substr(menu.size()));
   }
-  EXPECT_EQ(menuWrites, (std::vector<std::string>{"Icon", "command\\"}));
+  EXPECT_EQ(menuWrites, (std::vector<std::string>{"Icon", "shell\\01next\\command\\", "shell\\02previous\\command\\",
+                                                  "shell\\03never\\command\\", "shell\\04show\\command\\",
+                                                  "shell\\05pause\\command\\", "shell\\06hourly\\command\\",
+                                                  "shell\\07lockscreen\\command\\"}));
 }
 
 TEST(DailyStarts, ARefusingTaskSchedulerChangesNothingElse) {

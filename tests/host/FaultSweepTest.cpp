@@ -68,13 +68,10 @@ const std::string kGeneral = "hkcu\\software\\microsoft\\internet explorer\\desk
 const std::string kComponents = "hkcu\\software\\microsoft\\internet explorer\\desktop\\components\\";
 const std::string kExplorer = "hkcu\\software\\microsoft\\windows\\currentversion\\explorer\\";
 const std::string kMenuEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellar\\";
-const std::string kLockScreenEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellarlockscreen\\";
-const std::string kNeverEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellarnever\\";
-const std::string kShowEntry = "hkcu\\software\\classes\\desktopbackground\\shell\\quellarshow\\";
 const std::string kInstalledApp = "hklm\\software\\microsoft\\windows\\currentversion\\uninstall\\quellar\\";
 const std::string kInstaller = "hklm\\software\\quellar\\";
 const std::string kInstallerRemoved = "delete-tree hklm\\software\\quellar";
-const std::string kQuietKeys[] = {kMenuEntry, kLockScreenEntry, kNeverEntry, kShowEntry, kInstalledApp, kInstaller};
+const std::string kQuietKeys[] = {kMenuEntry, kInstalledApp, kInstaller};
 
 std::string Set(const std::string& key, const std::string& name) { return "set " + key + name; }
 std::string Delete(const std::string& key, const std::string& name) { return "delete " + key + name; }
@@ -90,17 +87,25 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
   return first;
 }
 
-// A Windows 10 install: the wallpaper setting emptied, then the desktop menu's entries and Installed apps'.
-const std::vector<std::string> kWindows10Entries = {
-    Set(kDesktop, "Wallpaper"),          Set(kMenuEntry, "MUIVerb"),         Set(kMenuEntry, "Icon"),
-    Set(kMenuEntry, "Position"),         Set(kMenuEntry, "command\\"),      Set(kNeverEntry, "MUIVerb"),
-    Set(kNeverEntry, "Icon"),            Set(kNeverEntry, "Position"),       Set(kNeverEntry, "command\\"),
-    Set(kShowEntry, "MUIVerb"),          Set(kShowEntry, "Icon"),            Set(kShowEntry, "Position"),
-    Set(kShowEntry, "command\\"),       Set(kInstalledApp, "DisplayName"),  Set(kInstalledApp, "DisplayIcon"),
-    Set(kInstalledApp, "DisplayVersion"), Set(kInstalledApp, "Publisher"),    Set(kInstalledApp, "InstallLocation"),
-    Set(kInstalledApp, "UninstallString"), Set(kInstalledApp, "NoModify"),    Set(kInstalledApp, "NoRepair"),
-    Set(kInstalledApp, "EstimatedSize"), Set(kLockScreenEntry, "MUIVerb"),   Set(kLockScreenEntry, "Icon"),
-    Set(kLockScreenEntry, "Position"),   Set(kLockScreenEntry, "command\\")};
+std::vector<std::string> MenuCommandWrites() {
+  std::vector<std::string> writes;
+  for (const char* command : {"01next", "02previous", "03never", "04show", "05pause", "06hourly", "07lockscreen"}) {
+    const std::string key = kMenuEntry + "shell\\" + command + "\\";
+    writes.push_back(Set(key, "MUIVerb"));
+    if (std::string(command) == "05pause") writes.push_back(Set(key, "CommandFlags"));
+    writes.push_back(Set(key, "command\\"));
+  }
+  return writes;
+}
+
+// A Windows 10 install: the wallpaper setting emptied, then the desktop menu's entry and Installed apps'.
+const std::vector<std::string> kWindows10Entries = Then(
+    Then({Set(kDesktop, "Wallpaper"), Set(kMenuEntry, "MUIVerb"), Set(kMenuEntry, "Icon"), Set(kMenuEntry, "Position"),
+          Set(kMenuEntry, "SubCommands")},
+         MenuCommandWrites()),
+    {Set(kInstalledApp, "DisplayName"), Set(kInstalledApp, "DisplayIcon"), Set(kInstalledApp, "DisplayVersion"),
+     Set(kInstalledApp, "Publisher"), Set(kInstalledApp, "InstallLocation"), Set(kInstalledApp, "UninstallString"),
+     Set(kInstalledApp, "NoModify"), Set(kInstalledApp, "NoRepair"), Set(kInstalledApp, "EstimatedSize")});
 
 const std::vector<std::string> kVActiveDesktop = {Set(kComponents, "GeneralFlags"), Set(kExplorer, "ShellState"),
                                                   Set(kDesktop, "WallpaperStyle"), Set(kGeneral, "WallpaperStyle"),

@@ -22,7 +22,9 @@ const std::string kExe = kFolder + "Quellar.exe";
 const std::string kOtherExe = "C:\\Elsewhere\\Quellar.exe";
 const std::string kSid = "S-1-5-21-1004336348-1177238915-682003330-1001";
 const std::string kShell = "Software\\Classes\\DesktopBackground\\Shell\\";
-const char* const kMenuEntries[] = {"Quellar", "QuellarNever", "QuellarShow", "QuellarLockScreen"};
+// The menu's entry and its lock screen switch, and earlier versions' entries.
+const char* const kMenuEntries[] = {"Quellar", "Quellar\\shell\\07LockScreen", "QuellarNever", "QuellarShow",
+                                    "QuellarLockScreen"};
 
 using Places = std::set<std::string>;
 
@@ -93,10 +95,10 @@ void OpenTheFolderToEveryone(MemoryPlatform& m) {
 }
 
 TEST(Installation, KeptRemovedAndWithdrawnAsAWholeOnEachMachine) {
-  const Places windows7 = {"autostart: the machine's", "autostart: the machine's, its maker", "task", "menu: Quellar", "menu: QuellarNever",
-                           "menu: QuellarShow", "Installed apps: the machine's", "records", "round", "left-out list"};
+  const Places windows7 = {"autostart: the machine's", "autostart: the machine's, its maker", "task", "menu: Quellar",
+                           "Installed apps: the machine's", "records", "round", "left-out list"};
   Places windows10 = windows7;
-  windows10.insert({"menu: QuellarLockScreen", "lock screen: on", "lock screen: picture"});
+  windows10.insert({"menu: Quellar\\shell\\07LockScreen", "lock screen: on", "lock screen: picture"});
   Places standardUser = windows10;
   standardUser.erase("autostart: the machine's");
   standardUser.erase("autostart: the machine's, its maker");
@@ -175,7 +177,7 @@ TEST(Installation, AStartLeftBehindByAnUninstallElsewhereInstallsNothingAndTakes
     EXPECT_TRUE(m->tasks.registered.empty());
     for (const std::string& mutation : m->registry.mutations) EXPECT_EQ(mutation.rfind("delete-tree ", 0), 0u) << mutation;
     Places expected = before;
-    for (const char* gone : {"task", "menu: Quellar", "menu: QuellarNever", "menu: QuellarLockScreen"}) {
+    for (const char* gone : {"task", "menu: Quellar", "menu: Quellar\\shell\\07LockScreen"}) {
       expected.erase(gone);
     }
     EXPECT_EQ(PlacesOf(*m), expected);

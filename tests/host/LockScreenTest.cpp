@@ -18,7 +18,7 @@ using namespace quellar::testing;
 
 const std::string kFolder = "C:\\Pictures\\";
 const std::string kExe = kFolder + "Quellar.exe";
-const std::string kSwitchKey = "Software\\Classes\\DesktopBackground\\Shell\\QuellarLockScreen";
+const std::string kSwitchKey = "Software\\Classes\\DesktopBackground\\Shell\\Quellar\\shell\\07LockScreen";
 const std::string kTurnOn = "\xCB\xF8\xC6\xC1\xD2\xB2\xD3\xC3\xC3\xBF\xC8\xD5\xB1\xDA\xD6\xBD";   // 锁屏也用每日壁纸
 const std::string kTurnOff = "\xCB\xF8\xC6\xC1\xB2\xBB\xD3\xC3\xC3\xBF\xC8\xD5\xB1\xDA\xD6\xBD";  // 锁屏不用每日壁纸
 const std::string kCannotSet = "\xB2\xBB\xC4\xDC\xC9\xE8\xD6\xC3\xCB\xF8\xC6\xC1\xCD\xBC\xC6\xAC!";  // 不能设置锁屏图片!
@@ -74,8 +74,6 @@ TEST(LockScreen, TheSwitchTurnsOnWithTodaysPictureAndOffAgainWithoutAWord) {
   auto m = Windows10();
   StartProgram(*m);
   EXPECT_EQ(Words(*m), kTurnOn);
-  EXPECT_EQ(m->registry.String(kHkcu, kSwitchKey, "Icon"), "\"" + kExe + "\",0");
-  EXPECT_EQ(m->registry.String(kHkcu, kSwitchKey, "Position"), "Bottom");
   EXPECT_EQ(m->registry.String(kHkcu, kSwitchKey + "\\command", ""), "\"" + kExe + "\" /lockscreen");
   EXPECT_EQ(m->lockScreen.calls, 0);
   const Bytes todays = Converted(*m);

@@ -17,7 +17,8 @@ Command ReadCommand(const std::string& commandLine, MachineKind machine, Version
   } known[] = {
       {layout::kDailyArgument, Command::Daily},   {layout::kNextArgument, Command::Next},
       {layout::kNeverArgument, Command::Never},   {layout::kShowArgument, Command::Show},
-      {layout::kUninstallArgument, Command::Uninstall},
+      {layout::kUninstallArgument, Command::Uninstall}, {layout::kPreviousArgument, Command::Previous},
+      {layout::kPauseArgument, Command::Pause},         {layout::kHourlyArgument, Command::Hourly},
   };
   for (const auto& entry : known) {
     if (argument == entry.argument) return entry.command;

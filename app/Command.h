@@ -14,6 +14,9 @@ enum class Command {
   Never,          // "/never": the menu's "never show this picture again"
   Show,           // "/show": the menu's "open the picture's folder"
   LockScreen,     // "/lockscreen": the menu's lock screen switch
+  Previous,       // "/previous": the menu's step back to the pictures before
+  Pause,          // "/pause": the menu's pause of the picture's changes
+  Hourly,         // "/hourly": the menu's switch to a new picture every hour
   Uninstall,      // "/uninstall": Installed apps' removal
   DeferredApply,  // "/temp": the start planted by a V machine's bitmap day
 };

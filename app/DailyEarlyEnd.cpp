@@ -2,6 +2,7 @@
 
 #include "app/ProfileFolder.h"
 #include "app/ThemeSetting.h"
+#include "app/UserSwitches.h"
 #include "core/PathText.h"
 #include "picture/ReplacedFile.h"
 #include "registry/Registry.h"
@@ -17,6 +18,7 @@ bool TodaysPictureIsShown(Platform& platform, TRegistry& registry, const std::st
   registry.SetRootKey(RegistryRoot::CurrentUser);
   registry.OpenKey(layout::kGeneralKey, false);
   const std::string recordedDate = registry.ReadRecord(layout::kLastDateValue);
+  const std::string recordedHour = registry.ReadRecord(layout::kLastHourValue);
   const std::string recordedScreens = registry.ReadRecord(layout::kLastScreensValue);
   const std::vector<Monitor> screens =
       MonitorsMadeFor(platform.screen.Monitors(), platform.screen.Size(), platform.version.Number());
@@ -24,10 +26,11 @@ bool TodaysPictureIsShown(Platform& platform, TRegistry& registry, const std::st
   for (size_t i = 0; i < screens.size(); ++i) recordedPictures.push_back(registry.ReadRecord(layout::MonitorWallpaperValue(i)));
   registry.CloseKey();
   const std::string& recordedPicture = recordedPictures.front();
-  if (recordedPicture.empty() || recordedDate != platform.clock.TodayShortDate() ||
-      recordedScreens != ScreensText(screens)) {
-    return false;
-  }
+  // Paused, the recorded pictures stand on any day; every hour, only in their hour.
+  const bool sameTime = Paused(platform.registry) ||
+                        (recordedDate == platform.clock.TodayShortDate() &&
+                         (!Hourly(platform.registry) || recordedHour == HourText(platform.clock.LocalHour())));
+  if (recordedPicture.empty() || !sameTime || recordedScreens != ScreensText(screens)) return false;
   // People switch modes at dusk and dawn, and every monitor's picture must be of
   // the mode. Whether the mode would leave out every picture needs the listing:
   // the whole run decides that.

@@ -1,6 +1,7 @@
 #include "app/DayChoice.h"
 
 #include "app/ProfileFolder.h"
+#include "app/UserSwitches.h"
 #include "core/PathText.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
@@ -40,17 +41,24 @@ DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const Prog
                              const PictureFolder& folder, bool next) {
   DayChoice day;
   day.today = platform.clock.TodayShortDate();
+  // The menu's switches exist only beside the daily starts.
+  const bool switches = copy.HasDailyStarts();
+  if (switches) day.hour = HourText(platform.clock.LocalHour());
+  const bool paused = switches && Paused(platform.registry);
+  const bool hourly = switches && Hourly(platform.registry);
   registry.SetRootKey(RegistryRoot::CurrentUser);
   registry.OpenKey(layout::kGeneralKey, false);
   const std::string recorded = registry.ReadString(layout::kLastWallpaperValue);
   const bool keep = !next && folder.Lists(recorded) && platform.files.FileExists(recorded) &&
                     ExtractFileName(copy.exePath, platform.locale).size() <= kMaxKeepingNameBytes &&
-                    registry.ReadString(layout::kLastDateValue) == day.today;
-  // Only a new day's choice counts for the round, whatever else made this run
-  // choose. Read quietly: the day test reads the date only after its other
-  // conditions hold, and the round must not turn a record of another type into
-  // an error.
-  const bool sameDay = registry.ReadRecord(layout::kLastDateValue) == day.today;
+                    (paused || (registry.ReadString(layout::kLastDateValue) == day.today &&
+                                (!hourly || registry.ReadRecord(layout::kLastHourValue) == day.hour)));
+  // Only a new day's (or hour's) choice counts for the round, whatever else
+  // made this run choose. Read quietly: the day test reads the date only after
+  // its other conditions hold, and the round must not turn a record of another
+  // type into an error.
+  const bool sameDay = registry.ReadRecord(layout::kLastDateValue) == day.today &&
+                       (!hourly || registry.ReadRecord(layout::kLastHourValue) == day.hour);
   registry.CloseKey();
   day.pictureChanged = !keep || !folder.RecordedPictureCounts(recorded);
   day.chosenPath = recorded;
@@ -67,6 +75,7 @@ void RecordChoice(Platform& platform, TRegistry& registry, const DayChoice& day,
   registry.OpenKey(layout::kGeneralKey, true);
   registry.WriteString(layout::kLastWallpaperValue, day.chosenPath);
   registry.WriteString(layout::kLastDateValue, day.today);
+  if (!day.hour.empty()) registry.WriteString(layout::kLastHourValue, day.hour);
   registry.CloseKey();
   // After the record, so a choice whose run failed on the way is not counted as
   // shown. Quietly: a round that cannot be kept only starts afresh.

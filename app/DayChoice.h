@@ -12,6 +12,7 @@ class TRegistry;
 // The day's picture, as the choice record names it.
 struct DayChoice {
   std::string today;       // the date it is recorded with
+  std::string hour;        // and the hour, "00" to "23", where the daily starts exist
   std::string chosenPath;  // "LastWallpaper": before any ".jpe" rename
   bool pictureChanged = false;
   // A new choice that counts in the round (N machines): written with the record.
@@ -19,10 +20,11 @@ struct DayChoice {
   std::string roundStatePath;
 };
 
-// Keeps the recorded picture on the day it was chosen, or chooses another: at
-// once with `next` (the menu's next picture, or leaving out the primary
-// monitor's). On N machines a new choice is drawn from the pictures the round
-// has not shown yet; only a new day's counts as shown.
+// Keeps the recorded picture on the day it was chosen (and, while the user asks
+// for a new one every hour, in its hour; while paused, on any day), or chooses
+// another: at once with `next` (the menu's next picture, or leaving out the
+// primary monitor's). On N machines a new choice is drawn from the pictures
+// the round has not shown yet; only a new day's or hour's counts as shown.
 DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const ProgramCopy& copy,
                              const PictureFolder& folder, bool next);
 

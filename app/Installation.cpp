@@ -22,6 +22,19 @@ bool Installation::ForEveryUser() { return autostart.StartsForEveryUser(command,
 
 std::string Installation::TrustedUser() { return autostart.TrustedUser(command, platform.process.UserSid()); }
 
+bool Installation::TurnedOffInStartupSettings() {
+  const std::optional<RegistryRoot> root = autostart.RootOf(command);
+  std::unique_ptr<RegistryKey> key;
+  RegistryValue value;
+  if (!root || platform.registry.Open(*root, layout::kStartupApprovedKey, RegistryAccess::ReadOnly, key) !=
+                   RegistryStatus::Ok ||
+      key->Query(layout::kAutostartValue, value) != RegistryStatus::Ok) {
+    return false;
+  }
+  // Windows writes 02 (on) or 03 (off) and the time; an odd first byte is off.
+  return value.type == kRegBinary && !value.data.empty() && (value.data[0] & 1) != 0;
+}
+
 bool Installation::Keep() {
   const bool registered = Register();
   KeepStarts();
@@ -43,6 +56,7 @@ bool Installation::Register() {
   // A new install (or one from another folder) chooses afresh.
   if (!registered) {
     registry.DeleteValue(layout::kLastDateValue);
+    if (copy.HasDailyStarts()) registry.DeleteValue(layout::kLastHourValue);
     registry.DeleteValue(layout::kLastWallpaperValue);
   }
   registry.CloseKey();
@@ -94,6 +108,11 @@ void Installation::RemoveRecords() {
   registry.OpenKey(layout::kGeneralKey, false);
   registry.DeleteValue(layout::kLastDateValue);
   registry.DeleteValue(layout::kLastWallpaperValue);
+  if (copy.HasDailyStarts()) {
+    for (const char* value : {layout::kLastHourValue, layout::kPausedValue, layout::kHourlyValue}) {
+      registry.DeleteValue(value);
+    }
+  }
   registry.CloseKey();
   ForgetScreens(registry);
 }

@@ -29,6 +29,9 @@ class Installation {
   // Whether this copy starts, or an install would start it, for every user:
   // the machine-wide place starts it, or is open to this user.
   bool ForEveryUser();
+  // Windows' Startup settings have turned off the autostart entry that starts
+  // this copy: its task is to do nothing either.
+  bool TurnedOffInStartupSettings();
   // The user, besides the system's own accounts, whom the program's folder may
   // belong to: the one who installed it for every user, or this user.
   std::string TrustedUser();

@@ -53,6 +53,8 @@ void TMainForm::FormCreate() {
     // An uninstall elsewhere left this start behind (an administrator's, say,
     // which may not touch other users' tasks and menus): it installs nothing.
     installation.RemoveLeftoverStarts();
+  } else if (command == Command::Daily && installation.TurnedOffInStartupSettings()) {
+    // The user turned Quellar off in Windows' Startup settings: the task obeys too.
   } else if (command == Command::Show) {
     // Only reads, so it neither waits for another run nor keeps one waiting.
     ShowPictureFolder(platform, *registry, copy);
@@ -77,6 +79,8 @@ void TMainForm::RunInTurn(Installation& installation) {
   bitmap = std::make_unique<TBitmap>();
   if (command == Command::Daily && TodaysPictureIsShown(platform, *registry, copy.programFolder)) return;
   if (ConsumeDeferredApply()) return ApplyDeferred(platform, *registry, copy, *bitmap);
+  if (command == Command::Pause) return TurnOverPause(platform, *registry, copy);
+  if (command == Command::Hourly) return TurnOverHourly(platform, *registry, copy);
   ListPictures();
   if (FileListBox1.Count() == 0 || command == Command::Uninstall) return UninstallRun(installation);
   if (RefuseFolderOthersCanChange(installation)) return;

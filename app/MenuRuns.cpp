@@ -1,8 +1,11 @@
 #include "app/MenuRuns.h"
 
+#include "app/DailyStarts.h"
 #include "app/MonitorWallpapers.h"
 #include "app/ProfileFolder.h"
+#include "app/UserSwitches.h"
 #include "core/PathText.h"
+#include "registry/RegistryLayout.h"
 #include "wallpaper/LeftOutList.h"
 
 namespace quellar {
@@ -18,6 +21,16 @@ size_t LeaveOutPictureUnderPointer(Platform& platform, TRegistry& registry, cons
     AddToLeftOut(platform.files, list, shown.substr(folder.ProgramFolder().size()), platform.locale);
   }
   return monitor;
+}
+
+void TurnOverPause(Platform& platform, TRegistry& registry, const ProgramCopy& copy) {
+  TurnOver(registry, platform.registry, layout::kPausedValue);
+  KeepDesktopMenuOf(platform, registry, copy);
+}
+
+void TurnOverHourly(Platform& platform, TRegistry& registry, const ProgramCopy& copy) {
+  TurnOver(registry, platform.registry, layout::kHourlyValue);
+  KeepDailyStarts(platform, registry, copy);
 }
 
 void ShowPictureFolder(Platform& platform, TRegistry& registry, const ProgramCopy& copy) {

@@ -15,6 +15,11 @@ class TRegistry;
 size_t LeaveOutPictureUnderPointer(Platform& platform, TRegistry& registry, const PictureFolder& folder,
                                    const std::vector<Monitor>& screens);
 
+// "/pause" and "/hourly": the switch turns over, and the menu's words (and for
+// "/hourly" the task) follow it.
+void TurnOverPause(Platform& platform, TRegistry& registry, const ProgramCopy& copy);
+void TurnOverHourly(Platform& platform, TRegistry& registry, const ProgramCopy& copy);
+
 // "/show": Explorer opens at the picture of the monitor under the pointer, or
 // at the program's folder when that file is gone.
 void ShowPictureFolder(Platform& platform, TRegistry& registry, const ProgramCopy& copy);

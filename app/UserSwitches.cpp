@@ -17,6 +17,10 @@ bool Paused(RegistryStore& store) { return IsOn(store, layout::kPausedValue); }
 
 bool Hourly(RegistryStore& store) { return IsOn(store, layout::kHourlyValue); }
 
+std::string HourText(int hour) {
+  return std::string(1, static_cast<char>('0' + hour / 10)) + static_cast<char>('0' + hour % 10);
+}
+
 void TurnOver(TRegistry& registry, RegistryStore& store, const char* value) {
   const bool on = IsOn(store, value);
   registry.SetRootKey(RegistryRoot::CurrentUser);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/RegistryStore.h"
 
 namespace quellar {
@@ -9,6 +11,9 @@ class TRegistry;
 // beside the choice record: 1 is on; missing, another value or unreadable is off.
 bool Paused(RegistryStore& store);
 bool Hourly(RegistryStore& store);
+
+// The local hour as "LastHour" records it: "00" to "23".
+std::string HourText(int hour);
 
 // Turns the switch `value` over: 1 where it was off, deleted where it was on.
 // Raises ERegistryException.

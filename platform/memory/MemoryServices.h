@@ -78,10 +78,12 @@ class MemoryDesktop : public Desktop {
 class MemoryClock : public Clock {
  public:
   std::string TodayShortDate() override { return today; }
+  int LocalHour() override { return localHour; }
   uint32_t UtcMillisecondsOfDay() override { return millisecondsOfDay; }
   // Time goes on: each reading is a second after the one before.
   uint64_t UtcFileTime() override { return fileTime += 10000000; }
   std::string today = "2026-12-16";
+  int localHour = 12;
   uint32_t millisecondsOfDay = 12345678;
   uint64_t fileTime = 134104000000000000;  // 2025-12-16
 };

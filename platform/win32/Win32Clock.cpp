@@ -14,6 +14,12 @@ std::string Win32Clock::TodayShortDate() {
   return text;
 }
 
+int Win32Clock::LocalHour() {
+  SYSTEMTIME now;
+  ::GetLocalTime(&now);
+  return now.wHour;
+}
+
 uint32_t Win32Clock::UtcMillisecondsOfDay() {
   SYSTEMTIME now;
   ::GetSystemTime(&now);

@@ -152,7 +152,7 @@ const Scenario kScenarios[] = {
        Record(m, "gone.jpg", "2001-01-01");
      },
      "",
-     Then(kWindows10Entries, {Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+     Then(kWindows10Entries, {Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"), Set(kGeneral, "LastHour"),
       Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")})},
     {"new-day run on N with Windows 10 filling the screen with a photo", Kind::N,
      [](MemoryPlatform& m) {
@@ -163,7 +163,7 @@ const Scenario kScenarios[] = {
        Record(m, "gone.jpg", "2001-01-01");
      },
      "",
-     Then(kWindows10Entries, {Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+     Then(kWindows10Entries, {Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"), Set(kGeneral, "LastHour"),
       Set(kGeneral, "LastScreens"), Set(kDesktop, "WallpaperStyle"), Set(kDesktop, "TileWallpaper")})},
     {"new-day run on N with Windows 10 across two monitors", Kind::N,
      [](MemoryPlatform& m) {
@@ -178,7 +178,7 @@ const Scenario kScenarios[] = {
        Record(m, "gone.jpg", "2001-01-01");
      },
      "",
-     Then(kWindows10Entries, {Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"),
+     Then(kWindows10Entries, {Set(kGeneral, "LastWallpaper"), Set(kGeneral, "LastDate"), Set(kGeneral, "LastHour"),
       Set(kGeneral, "LastScreens"), Set(kGeneral, "LastWallpaper2"), Set(kDesktop, "WallpaperStyle"),
       Set(kDesktop, "TileWallpaper")})},
     {"new-day run on N with a PNG", Kind::N,

@@ -47,6 +47,16 @@ TEST(TaskXml, HoldsEachValueEscapedOnceInTheWholeDefinition) {
       "  </Actions>\n"
       "</Task>\n";
   EXPECT_EQ(DailyTaskXml({"S-1-5-21-1-2-3-1001", kAwkwardExe, "/daily"}), expected);
+
+  // Every hour: the midnight trigger repeats for a day, and nothing else differs.
+  std::string hourly = expected;
+  const std::string start = "      <StartBoundary>2000-01-01T00:00:00</StartBoundary>\n";
+  hourly.insert(hourly.find(start) + start.size(),
+                "      <Repetition>\n"
+                "        <Interval>PT1H</Interval>\n"
+                "        <Duration>P1D</Duration>\n"
+                "      </Repetition>\n");
+  EXPECT_EQ(DailyTaskXml({"S-1-5-21-1-2-3-1001", kAwkwardExe, "/daily", true}), hourly);
 }
 
 TEST(TaskXml, EscapesTheFiveReservedCharactersAndNothingElse) {

@@ -66,6 +66,18 @@ DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const Prog
   return day;
 }
 
+DayChoice StepBackDay(Platform& platform, const ProgramCopy& copy, const std::vector<std::string>& picturePaths) {
+  DayChoice day;
+  day.today = platform.clock.TodayShortDate();
+  if (copy.HasDailyStarts()) day.hour = HourText(platform.clock.LocalHour());
+  day.chosenPath = picturePaths.front();
+  day.pictureChanged = true;
+  // For a monitor whose picture of then is gone.
+  platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
+  day.otherPicturePaths.assign(picturePaths.begin() + 1, picturePaths.end());
+  return day;
+}
+
 // Only after the picture is renamed, checked and converted: a run that fails
 // before leaves the old record, and the next run chooses and converts again
 // instead of keeping a choice whose Wallpaper1.bmp was never written.

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/PictureFolder.h"
 #include "wallpaper/ChoosingRound.h"
@@ -18,6 +19,8 @@ struct DayChoice {
   // A new choice that counts in the round (N machines): written with the record.
   std::optional<ChoosingRound> roundToSave;
   std::string roundStatePath;
+  // A step back's pictures for the monitors after the primary.
+  std::vector<std::string> otherPicturePaths;
 };
 
 // Keeps the recorded picture on the day it was chosen (and, while the user asks
@@ -27,6 +30,10 @@ struct DayChoice {
 // the round has not shown yet; only a new day's or hour's counts as shown.
 DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const ProgramCopy& copy,
                              const PictureFolder& folder, bool next);
+
+// "/previous": the pictures of a step back (primary first) are today's, not
+// counted in the round.
+DayChoice StepBackDay(Platform& platform, const ProgramCopy& copy, const std::vector<std::string>& picturePaths);
 
 // Writes a new choice into the record, once the run's file work is done, and
 // then the round.

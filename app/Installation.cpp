@@ -98,7 +98,8 @@ void Installation::RemoveStartsOfThisCopy() {
 
 void Installation::RemoveUserFiles() {
   for (const std::string& path : {RoundStatePath(registry, copy.programFolder),
-                                  LeftOutListPath(registry, copy.programFolder)}) {
+                                  LeftOutListPath(registry, copy.programFolder),
+                                  HistoryPath(registry, copy.programFolder)}) {
     if (!path.empty()) platform.files.Delete(path);
   }
 }

@@ -16,8 +16,8 @@ class TRegistry;
 //   Scheduler task, the desktop menu's entries and the Installed apps entry;
 // - where the lock screen's switch exists: its menu entry, the user's choice
 //   ("LockScreen") and the files handed to the lock screen;
-// - on N machines, in the user's local application data: the round's file and
-//   the list of pictures left out;
+// - on N machines, in the user's local application data: the round's file,
+//   the list of pictures left out and the history of changes;
 // - the records: the day's choice and each monitor's picture.
 // An install is kept, removed and withdrawn here alone.
 class Installation {

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/MenuRuns.h"
 #include "app/MonitorWallpapers.h"
 #include "app/NMachineWallpaper.h"
+#include "app/PictureHistory.h"
 #include "app/ProfileFolder.h"
 #include "app/RunPicture.h"
 #include "app/SharedFolderCheck.h"
@@ -92,6 +94,10 @@ void TMainForm::PictureRun(Installation& installation) {
   std::optional<size_t> leftOutMonitor;
   if (command == Command::Never) leftOutMonitor = LeaveOutPictureUnderPointer(platform, *registry, *folder, screens);
   folder->SelectChoicePictures(platform, *registry);
+  // Where there is no step back, nothing changes.
+  std::optional<StepBack> back;
+  if (command == Command::Previous && !(back = FindStepBack(platform, *registry, *folder))) return;
+  const std::vector<std::string> before = ShownPictures(*registry, std::max<size_t>(screens.size(), 1));
   // Before anything is written, so a run that cannot use it changes nothing.
   const bool converts = copy.machine == MachineKind::N && (folder->HoldsConvertedPictures() || screens.size() > 1);
   const std::string convertedPicturePath = converts ? ConvertedPicturePath(*registry) : std::string();
@@ -102,7 +108,8 @@ void TMainForm::PictureRun(Installation& installation) {
   // The menu's "next picture" is a new day's choice at once; so is leaving out
   // the primary monitor's picture.
   const DayChoice day =
-      ChooseDailyPicture(platform, *registry, copy, *folder, command == Command::Next || leftOutMonitor == 0);
+      back ? StepBackDay(platform, copy, back->picturePaths)
+           : ChooseDailyPicture(platform, *registry, copy, *folder, command == Command::Next || leftOutMonitor == 0);
   const MonitorPictures monitors =
       ChooseMonitorPictures(platform, *registry, *folder, screens, day, leftOutMonitor, convertedPicturePath);
   const bool newPicture = day.pictureChanged || monitors.remake;
@@ -114,6 +121,11 @@ void TMainForm::PictureRun(Installation& installation) {
   }
   const std::string shown = MakeNMachineWallpaper(
       platform, *registry, copy, {*folder, day, picture, screens, monitors, convertedPicturePath}, *bitmap);
+  if (copy.HasDailyStarts()) {
+    std::vector<std::string> after = {day.chosenPath};
+    after.insert(after.end(), monitors.otherPicturePaths.begin(), monitors.otherPicturePaths.end());
+    KeepHistory(platform, *registry, *folder, before, after, back);
+  }
   if (!registered) TellUser(texts::kInstalled);
   platform.desktop.SetSessionWallpaper(shown);
   // A run that has told the user of its install reads and writes nothing more.

@@ -62,10 +62,12 @@ MonitorPictures ChooseMonitorPictures(Platform& platform, TRegistry& registry, c
   bool seeded = changed;
   const std::string& programFolder = folder.ProgramFolder();
   for (size_t i = 1; i < screens.size(); ++i) {
-    std::string path = yesterday[i];
+    // A step back brings back each monitor's picture of then.
+    const bool back = i - 1 < day.otherPicturePaths.size();
+    std::string path = back ? day.otherPicturePaths[i - 1] : yesterday[i];
     // Judged as the primary's is: one of the pictures the choice draws from (so of
     // this folder, of the mode, not left out), and still there.
-    const bool keep = !changed && i < recordedMonitors && folder.IsChoicePicture(path) &&
+    const bool keep = (!changed || back) && (back || i < recordedMonitors) && folder.IsChoicePicture(path) &&
                       platform.files.FileExists(path) && leftOutMonitor != i;
     if (!keep) {
       if (!seeded) platform.random.Seed(platform.clock.UtcMillisecondsOfDay());

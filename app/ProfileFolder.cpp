@@ -4,6 +4,7 @@
 #include "picture/ReplacedFile.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLayout.h"
+#include "wallpaper/ChangeHistory.h"
 #include "wallpaper/LeftOutList.h"
 #include "wallpaper/RoundState.h"
 
@@ -54,6 +55,10 @@ std::string RoundStatePath(TRegistry& registry, const std::string& programFolder
 
 std::string LeftOutListPath(TRegistry& registry, const std::string& programFolder) {
   return InLocalAppData(registry, "\\" + LeftOutListName(programFolder));
+}
+
+std::string HistoryPath(TRegistry& registry, const std::string& programFolder) {
+  return InLocalAppData(registry, "\\" + HistoryName(programFolder));
 }
 
 }  // namespace quellar

@@ -18,10 +18,11 @@ std::string LocalAppDataFolder(TRegistry& registry, size_t room);
 // Wallpaper1.bmp's path; raises where the code page's calls cannot use it.
 std::string ConvertedPicturePath(TRegistry& registry);
 
-// The round's file and the list of pictures left out of `programFolder`, in
-// the local application-data folder of the user whose they are; empty where
-// that folder cannot be used.
+// The round's file, the list of pictures left out and the history of changes
+// of `programFolder`, in the local application-data folder of the user whose
+// they are; empty where that folder cannot be used.
 std::string RoundStatePath(TRegistry& registry, const std::string& programFolder);
 std::string LeftOutListPath(TRegistry& registry, const std::string& programFolder);
+std::string HistoryPath(TRegistry& registry, const std::string& programFolder);
 
 }  // namespace quellar

@@ -354,9 +354,9 @@ TEST(FaultSweep, ARefusedFileOperationEndsTheRunAndKeepsThePreviousPicture) {
       const std::string action = operations[k].substr(0, operations[k].find(' '));
       const std::string path = operations[k].substr(action.size() + 1);
       if (path.find("QuellarRound-") != std::string::npos || path.find("QuellarLeftOut-") != std::string::npos ||
-          path == kExe) {
+          path.find("QuellarHistory-") != std::string::npos || path == kExe) {
         // The choosing round is kept quietly: refused, it only starts afresh. The list of pictures left out
-        // then leaves none out, and Installed apps shows no size.
+        // then leaves none out, the history offers fewer steps back, and Installed apps shows no size.
         EXPECT_EQ(RecordOf(*m), RecordOf(*clean));
         EXPECT_EQ(MessageTexts(*m), MessageTexts(*clean));
         EXPECT_FALSE(m->shell.windowShown);

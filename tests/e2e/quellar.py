@@ -23,11 +23,13 @@ COMPONENTS = IE_DESKTOP + r'\Components'
 # Where Wine keeps a wallpaper set for the session only.
 WINE_SESSION_PARAMETERS = r'Software\Wine\Temporary System Parameters'
 WINE_SESSION_DESKTOP = WINE_SESSION_PARAMETERS + r'\Control Panel\Desktop'
-# The desktop menu's entry for the next picture, and where Wine keeps the user's task.
+# The desktop menu's entry "每日壁纸" and its submenu's commands, earlier versions' entries, and where
+# Wine keeps the user's task.
 DESKTOP_MENU_ENTRY = r'Software\Classes\DesktopBackground\Shell\Quellar'
-LOCK_SCREEN_SWITCH = r'Software\Classes\DesktopBackground\Shell\QuellarLockScreen'
-NEVER_ENTRY = r'Software\Classes\DesktopBackground\Shell\QuellarNever'
-SHOW_ENTRY = r'Software\Classes\DesktopBackground\Shell\QuellarShow'
+MENU_COMMANDS = DESKTOP_MENU_ENTRY + r'\shell'
+OLD_MENU_ENTRIES = [r'Software\Classes\DesktopBackground\Shell\Quellar' + name for name in ('Never', 'Show', 'LockScreen')]
+# Windows' Startup settings, under the autostart entry's root.
+STARTUP_APPROVED = EXPLORER + r'\StartupApproved\Run'
 # The Installed apps entry, under either root.
 INSTALLED_APP = CURRENT_VERSION + r'\Uninstall\Quellar'
 # Beside the machine-wide autostart entry: the user who made it.
@@ -55,9 +57,9 @@ RESET_KEYS = [
     (HKCU, WINE_SESSION_PARAMETERS),
     (HKCU, WINE_PROGRAM_DEFAULTS),
     (HKCU, DESKTOP_MENU_ENTRY),
-    (HKCU, LOCK_SCREEN_SWITCH),
-    (HKCU, NEVER_ENTRY),
-    (HKCU, SHOW_ENTRY),
+    *((HKCU, entry) for entry in OLD_MENU_ENTRIES),
+    (HKLM, STARTUP_APPROVED),
+    (HKCU, STARTUP_APPROVED),
     (HKLM, INSTALLED_APP),
     (HKCU, INSTALLED_APP),
     (HKLM, INSTALLER),
@@ -94,11 +96,11 @@ def reset_state():
     for leftover in (converted, converted + '.tmp', *user_tasks()):
         if os.path.exists(leftover):
             os.remove(leftover)
-    # Choosing rounds, lists of pictures left out and lock screen pictures are kept per program folder, and the cases reuse
-    # folder names.
+    # Choosing rounds, lists of pictures left out, histories and lock screen pictures are kept per program folder,
+    # and the cases reuse folder names.
     local = local_app_data()
     for name in os.listdir(local) if os.path.isdir(local) else ():
-        if name.startswith(('QuellarRound-', 'QuellarLockScreen-', 'QuellarLeftOut-')):
+        if name.startswith(('QuellarRound-', 'QuellarLockScreen-', 'QuellarLeftOut-', 'QuellarHistory-')):
             os.remove(os.path.join(local, name))
 
 

@@ -6,11 +6,11 @@ import os
 import re
 
 import wine
-from quellar import (DESKTOP_MENU_ENTRY, GENERAL, QuellarCase, converted_picture, converted_picture_path, quoted,
-                     user_tasks)
+from quellar import (DESKTOP_MENU_ENTRY, GENERAL, MENU_COMMANDS, QuellarCase, converted_picture,
+                     converted_picture_path, quoted, user_tasks)
 from wine import HKCU, NO_KEY, MessageBox, Value
 
-COMMAND_KEY = DESKTOP_MENU_ENTRY + r'\command'
+COMMAND_KEY = MENU_COMMANDS + r'\01Next\command'
 
 
 def traced_run(exe):
@@ -47,7 +47,8 @@ class DailyStarts(QuellarCase):
 
     def menu_entry(self):
         return wine.reg_get_many([(HKCU, DESKTOP_MENU_ENTRY, 'MUIVerb'), (HKCU, DESKTOP_MENU_ENTRY, 'Icon'),
-                                  (HKCU, DESKTOP_MENU_ENTRY, 'Position'), (HKCU, COMMAND_KEY, '')])
+                                  (HKCU, DESKTOP_MENU_ENTRY, 'Position'), (HKCU, DESKTOP_MENU_ENTRY, 'SubCommands'),
+                                  (HKCU, COMMAND_KEY, '')])
 
     def test_install_registers_the_task_and_the_menu_entry(self):
         exe = self.make_folder('daily & Tom\'s', ['a.jpg', 'b.jpg'])
@@ -79,9 +80,10 @@ class DailyStarts(QuellarCase):
             '  ExecutionTimeLimit = PT5M',
             ' Actions', '  Exec', '   Command', '   Arguments'])
         self.assertEqual(self.menu_entry(), {
-            (HKCU, DESKTOP_MENU_ENTRY, 'MUIVerb'): Value.sz('下一张壁纸'),
+            (HKCU, DESKTOP_MENU_ENTRY, 'MUIVerb'): Value.sz('每日壁纸'),
             (HKCU, DESKTOP_MENU_ENTRY, 'Icon'): Value.sz(quoted(exe) + ',0'),
             (HKCU, DESKTOP_MENU_ENTRY, 'Position'): Value.sz('Bottom'),
+            (HKCU, DESKTOP_MENU_ENTRY, 'SubCommands'): Value.sz(''),
             (HKCU, COMMAND_KEY, ''): Value.sz(quoted(exe) + ' /next'),
         })
 

@@ -17,7 +17,7 @@ STANDIN = os.environ['QUELLAR_LOCKSCREEN_DLL']
 RECORD = 'C:\\qt-lockscreen'
 CLASSES = ('Windows.Storage.StorageFile', 'Windows.System.UserProfile.LockScreen')
 ACTIVATABLE = r'Software\Microsoft\WindowsRuntime\ActivatableClassId'
-SWITCH = r'Software\Classes\DesktopBackground\Shell\QuellarLockScreen'
+SWITCH = r'Software\Classes\DesktopBackground\Shell\Quellar\shell\07LockScreen'
 TURN_ON, TURN_OFF = '锁屏也用每日壁纸', '锁屏不用每日壁纸'
 LOCK_FILE = re.compile(r'^QuellarLockScreen-[0-9a-f]{16}-[0-9a-f]{16}\.bmp$')
 

@@ -125,7 +125,7 @@ class UserControls(QuellarCase):
         other = 'C:\\qt\\never\\' + ('b.jpg' if shown.endswith('a.jpg') else 'a.jpg')
 
         # The menu's own command: one line for the picture shown, and the other one at once.
-        command = wine.reg_get(HKCU, MENU + r'\QuellarNever\command', '').data.rstrip(b'\0')
+        command = wine.reg_get(HKCU, MENU + r'\Quellar\shell\03Never\command', '').data.rstrip(b'\0')
         self.assertEqual(wine.decode(command), quoted(exe) + ' /never')
         run = self.run_command_line(command, phase='never')
         self.assertEqual((run.windows, run.exit_code), ([], 0))
@@ -177,7 +177,7 @@ class UserControls(QuellarCase):
         exe = self.make_folder('show', ['a.jpg', 'b.jpg'])
         self.run_quellar(exe, phase='install')
         shown = wine.decode(wine.reg_get(HKCU, GENERAL, 'LastWallpaper').data.rstrip(b'\0'))
-        self.assertEqual(wine.decode(wine.reg_get(HKCU, MENU + r'\QuellarShow\command', '').data.rstrip(b'\0')),
+        self.assertEqual(wine.decode(wine.reg_get(HKCU, MENU + r'\Quellar\shell\04Show\command', '').data.rstrip(b'\0')),
                          quoted(exe) + ' /show')
         trace = traced_show(exe)
         made = [line for line in trace if 'ILCreateFromPathW' in line]

@@ -6,7 +6,7 @@ Run by tests/e2e/run in a prefix of its own; the code page 936 suite leaves it o
 import unittest
 
 import wine
-from quellar import DESKTOP_MENU_ENTRY, RUN, QuellarCase, quoted, reset_state
+from quellar import DESKTOP_MENU_ENTRY, MENU_COMMANDS, RUN, QuellarCase, quoted, reset_state
 from wine import HKCU, HKLM, Value
 
 
@@ -53,5 +53,6 @@ class MenuEntryOnAWesternSystem(QuellarCase):
     def test_install_stores_the_menu_entry_in_chinese(self):
         exe = self.make_folder('western-menu', ['a.jpg'])
         self.run_quellar(exe)
-        self.assertEqual(wine.reg_get_wide(HKCU, DESKTOP_MENU_ENTRY, 'MUIVerb'), '下一张壁纸')
-        self.assertEqual(wine.reg_get_wide(HKCU, DESKTOP_MENU_ENTRY + '\\command', ''), quoted(exe) + ' /next')
+        self.assertEqual(wine.reg_get_wide(HKCU, DESKTOP_MENU_ENTRY, 'MUIVerb'), '每日壁纸')
+        self.assertEqual(wine.reg_get_wide(HKCU, MENU_COMMANDS + '\\01Next', 'MUIVerb'), '下一张壁纸')
+        self.assertEqual(wine.reg_get_wide(HKCU, MENU_COMMANDS + '\\01Next\\command', ''), quoted(exe) + ' /next')

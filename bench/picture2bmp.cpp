@@ -1,6 +1,6 @@
 // Converts pictures to a Windows bitmap file the way Quellar makes
 // "Wallpaper1.bmp":
-//   picture2bmp [--eighths] [--lockscreen LOCK] [--screen WxH] IN OUT
+//   picture2bmp [--eighths] [--lockscreen LOCK] [--history-push|--history-back HISTORY] [--screen WxH] IN OUT
 //   picture2bmp [--eighths] [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT
 // With a screen, as on Windows 10 with a screen of that size: the picture made
 // for the screen, exactly its size. With several monitors, the first one
@@ -9,7 +9,10 @@
 // lock screen follows the wallpaper: LOCK is then the primary monitor's part of
 // OUT, as handed to the lock screen. With --eighths (first), nothing is written:
 // the scale each picture would be decoded at is printed, "N/8" a line, as
-// djpeg's -scale takes it.
+// djpeg's -scale takes it. With --history-push, as a new day does, IN joins
+// the history of changes HISTORY first; with --history-back, as "上一张壁纸"
+// does, the history's latest step is taken from it first (an error where it
+// has none).
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -18,10 +21,12 @@
 
 #include "BenchPicture.h"
 #include "PosixFiles.h"
+#include "core/Exception.h"
 #include "picture/Bitmap.h"
 #include "picture/BitmapFile.h"
 #include "picture/BitmapWindow.h"
 #include "picture/PictureLoader.h"
+#include "wallpaper/ChangeHistory.h"
 #include "wallpaper/ScreenPicture.h"
 #include "wallpaper/Screens.h"
 #include "wallpaper/SpanPicture.h"
@@ -31,6 +36,22 @@ namespace {
 // Where the lock screen's picture goes; null without --lockscreen.
 const char* lockScreenPath = nullptr;
 bool printEighths = false;
+// The history of changes, and whether a step joins it or is taken back.
+const char* historyPath = nullptr;
+bool historyBack = false;
+
+// What a run does with the history before its picture's work.
+void KeepHistory(quellar::FileSystem& files, const char* picture) {
+  if (!historyPath) return;
+  std::vector<quellar::HistoryStep> steps = quellar::LoadHistory(files, historyPath, "bench\\");
+  if (historyBack) {
+    if (steps.empty()) throw quellar::Exception("no step back in " + std::string(historyPath));
+    steps.pop_back();
+  } else {
+    steps.push_back({picture});
+  }
+  quellar::SaveHistory(files, historyPath, std::move(steps), "bench\\");
+}
 
 void PrintEighths(const quellar::TBitmap& bitmap, quellar::ScreenSize screen) {
   std::printf("%d/8\n", quellar::ScreenDecodeEighths(*bitmap.Source(), bitmap.Width(), bitmap.Height(), screen));
@@ -106,6 +127,13 @@ int main(int argc, char** argv) {
     argv += 2;
     argc -= 2;
   }
+  if (argc >= 3 && (std::strcmp(argv[1], "--history-push") == 0 || std::strcmp(argv[1], "--history-back") == 0)) {
+    historyBack = std::strcmp(argv[1], "--history-back") == 0;
+    historyPath = argv[2];
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc >= 2 && std::strcmp(argv[1], "--screens") == 0) {
     if (argc < 5) {
       std::fprintf(stderr, "usage: picture2bmp [--eighths] [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT\n");
@@ -131,6 +159,7 @@ int main(int argc, char** argv) {
   const quellar::PictureSource source = quellar::BenchPicture(argv[1]);
   return quellar::ReportErrors([&] {
     quellar::PosixFiles files;
+    KeepHistory(files, argv[1]);
     quellar::TBitmap bitmap;
     quellar::CheckPicture(files, source, quellar::Turn::Upright, bitmap, quellar::Check::BeforeConversion);
     if (printEighths) {

@@ -153,7 +153,7 @@ TEST(Installation, KeptRemovedAndWithdrawnAsAWholeOnEachMachine) {
 }
 
 TEST(Installation, AStartLeftBehindByAnUninstallElsewhereInstallsNothingAndTakesItsOwnStartsAway) {
-  for (const char* argument : {"/daily", "/next", "/never", "/show", "/lockscreen"}) {
+  for (const char* argument : {"/daily", "/next", "/previous", "/never", "/show", "/pause", "/hourly", "/lockscreen"}) {
     SCOPED_TRACE(argument);
     auto m = MachineWith(Kind::N, {10, 0});
     InstallFully(*m);

@@ -1,5 +1,7 @@
 #include "core/AccessEntry.h"
 
+#include "core/LittleEndian.h"
+
 namespace quellar {
 
 namespace {
@@ -10,9 +12,7 @@ constexpr uint32_t kObjectTypePresent = 0x1;
 constexpr uint32_t kInheritedObjectTypePresent = 0x2;
 constexpr size_t kGuidSize = 16;
 
-uint32_t LittleEndian32(const uint8_t* bytes) {
-  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
+uint32_t LittleEndian32(const uint8_t* bytes) { return static_cast<uint32_t>(GetLittleEndian(bytes, 4)); }
 
 }  // namespace
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/Exception.h"
 #include "core/Fnv1a.h"
-#include "picture/ReplacedFile.h"
-#include "platform/FileSystem.h"
+#include "core/LittleEndian.h"
+#include "wallpaper/StateFile.h"
 
 namespace quellar {
 
@@ -18,15 +17,8 @@ constexpr size_t kHeaderBytes = 24;
 constexpr size_t kMaxFileBytes =
     kHeaderBytes + kMaxHistorySteps * (4 + kMaxHistoryMonitors * (4 + kMaxHistoryNameBytes)) + 8;
 
-void Put(std::vector<uint8_t>& bytes, uint64_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-uint64_t Get(const uint8_t* p, int size) {
-  uint64_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = (value << 8) | p[i];
-  return value;
-}
+constexpr auto Put = PutLittleEndian;
+constexpr auto Get = GetLittleEndian;
 
 bool Storable(const HistoryStep& step) {
   return !step.empty() && std::all_of(step.begin(), step.end(), [](const std::string& name) {
@@ -37,7 +29,7 @@ bool Storable(const HistoryStep& step) {
 }  // namespace
 
 std::string HistoryName(const std::string& programFolder) {
-  return "QuellarHistory-" + Hex16(Fnv1a64(programFolder)) + ".dat";
+  return StateFileName("QuellarHistory-", programFolder);
 }
 
 std::vector<uint8_t> HistoryBytes(const std::vector<HistoryStep>& steps, const std::string& programFolder) {
@@ -89,12 +81,8 @@ std::vector<HistoryStep> ParseHistory(const uint8_t* data, size_t size, const st
 }
 
 std::vector<HistoryStep> LoadHistory(FileSystem& files, const std::string& path, const std::string& programFolder) {
-  const std::unique_ptr<InputFile> file = files.OpenRead(path);
-  if (!file || file->Size() > kMaxFileBytes) return {};
-  // One byte past the bound: a file that grew since its size was taken is refused too.
-  std::vector<uint8_t> bytes(static_cast<size_t>(file->Size()) + 1);
-  const size_t read = file->Read(bytes.data(), bytes.size());
-  return ParseHistory(bytes.data(), read, programFolder);
+  const std::vector<uint8_t> bytes = ReadStateFile(files, path, kMaxFileBytes);
+  return ParseHistory(bytes.data(), bytes.size(), programFolder);
 }
 
 bool SaveHistory(FileSystem& files, const std::string& path, std::vector<HistoryStep> steps,
@@ -105,13 +93,7 @@ bool SaveHistory(FileSystem& files, const std::string& path, std::vector<History
   for (HistoryStep& step : steps) {
     if (step.size() > kMaxHistoryMonitors) step.resize(kMaxHistoryMonitors);
   }
-  const std::vector<uint8_t> bytes = HistoryBytes(steps, programFolder);
-  try {
-    ReplaceFile(files, path, [&](OutputFile& file) { return file.WriteAt(0, bytes.data(), bytes.size()); });
-  } catch (const Exception&) {
-    return false;
-  }
-  return true;
+  return WriteStateFile(files, path, HistoryBytes(steps, programFolder));
 }
 
 }  // namespace quellar

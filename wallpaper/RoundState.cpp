@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/Exception.h"
 #include "core/Fnv1a.h"
-#include "picture/ReplacedFile.h"
-#include "platform/FileSystem.h"
+#include "core/LittleEndian.h"
+#include "wallpaper/StateFile.h"
 
 namespace quellar {
 
@@ -17,20 +16,13 @@ constexpr uint32_t kVersion = 1;
 constexpr size_t kKeysOffset = 24;
 constexpr size_t kMaxFileBytes = kRoundStateFixedBytes + 8 * static_cast<size_t>(kMaxRoundStateKeys);
 
-void Put(std::vector<uint8_t>& bytes, uint64_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-uint64_t Get(const uint8_t* p, int size) {
-  uint64_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = (value << 8) | p[i];
-  return value;
-}
+constexpr auto Put = PutLittleEndian;
+constexpr auto Get = GetLittleEndian;
 
 }  // namespace
 
 std::string RoundStateName(const std::string& programFolder) {
-  return "QuellarRound-" + Hex16(Fnv1a64(programFolder)) + ".dat";
+  return StateFileName("QuellarRound-", programFolder);
 }
 
 std::vector<uint8_t> RoundStateBytes(const std::vector<uint64_t>& shownKeys, const std::string& programFolder) {
@@ -58,23 +50,13 @@ ChoosingRound ParseRoundState(const uint8_t* data, size_t size, const std::strin
 }
 
 ChoosingRound LoadRoundState(FileSystem& files, const std::string& path, const std::string& programFolder) {
-  const std::unique_ptr<InputFile> file = files.OpenRead(path);
-  if (!file || file->Size() > kMaxFileBytes) return ChoosingRound();
-  // One byte past the bound: a file that grew since its size was taken is refused too.
-  std::vector<uint8_t> bytes(static_cast<size_t>(file->Size()) + 1);
-  const size_t read = file->Read(bytes.data(), bytes.size());
-  return ParseRoundState(bytes.data(), read, programFolder);
+  const std::vector<uint8_t> bytes = ReadStateFile(files, path, kMaxFileBytes);
+  return ParseRoundState(bytes.data(), bytes.size(), programFolder);
 }
 
 bool SaveRoundState(FileSystem& files, const std::string& path, const ChoosingRound& round,
                     const std::vector<std::string>& listed, const std::string& programFolder) {
-  const std::vector<uint8_t> bytes = RoundStateBytes(round.ShownAmong(listed), programFolder);
-  try {
-    ReplaceFile(files, path, [&](OutputFile& file) { return file.WriteAt(0, bytes.data(), bytes.size()); });
-  } catch (const Exception&) {
-    return false;
-  }
-  return true;
+  return WriteStateFile(files, path, RoundStateBytes(round.ShownAmong(listed), programFolder));
 }
 
 }  // namespace quellar

@@ -13,9 +13,11 @@ class TRegistry;
 //   machines (the machine's with the user who made it), the machine's
 //   RunServices key on V machines;
 // - where the daily starts exist (see HasDailyStarts): the user's Task
-//   Scheduler task, the desktop menu's entries and the Installed apps entry;
-// - where the lock screen's switch exists: its menu entry, the user's choice
-//   ("LockScreen") and the files handed to the lock screen;
+//   Scheduler task, the desktop menu's entry with its submenu (the lock
+//   screen's switch too), the Installed apps entry, and the menu's switches
+//   ("Paused", "Hourly") with the hour of the last change;
+// - where the lock screen's switch exists: the user's choice ("LockScreen")
+//   and the files handed to the lock screen;
 // - on N machines, in the user's local application data: the round's file,
 //   the list of pictures left out and the history of changes;
 // - the records: the day's choice and each monitor's picture.
@@ -45,10 +47,10 @@ class Installation {
   bool Remove();
   // An install for every user from a folder others can change: the
   // machine-wide entry, Installed apps' machine-wide entry, and the user's task
-  // and menu entries, each where it starts this copy. Quiet.
+  // and menu entry, each where it starts this copy. Quiet.
   void Withdraw();
   // A start by a task or menu entry that no autostart entry stands behind (an
-  // uninstall elsewhere left it): the user's task and menu entries that start
+  // uninstall elsewhere left it): the user's task and menu entry that start
   // this copy go. Quiet.
   void RemoveLeftoverStarts();
 

@@ -81,11 +81,12 @@ void TMainForm::RunInTurn(Installation& installation) {
   bitmap = std::make_unique<TBitmap>();
   if (command == Command::Daily && TodaysPictureIsShown(platform, *registry, copy.programFolder)) return;
   if (ConsumeDeferredApply()) return ApplyDeferred(platform, *registry, copy, *bitmap);
-  if (command == Command::Pause) return TurnOverPause(platform, *registry, copy);
-  if (command == Command::Hourly) return TurnOverHourly(platform, *registry, copy);
   ListPictures();
   if (FileListBox1.Count() == 0 || command == Command::Uninstall) return UninstallRun(installation);
   if (RefuseFolderOthersCanChange(installation)) return;
+  // After the refusal: both keep the starts, which a folder others can change must not have.
+  if (command == Command::Pause) return TurnOverPause(platform, *registry, copy);
+  if (command == Command::Hourly) return TurnOverHourly(platform, *registry, copy);
   PictureRun(installation);
 }
 

@@ -204,6 +204,19 @@ TEST(SharedFolder, AnInstallForEveryUserFromAnOpenFolderIsRefusedAndUndone) {
   EXPECT_TRUE(fresh->tasks.registered.empty());
 }
 
+TEST(SharedFolder, TheMenusSwitchesKeepNoStartsInAFolderOthersCanChange) {
+  for (const char* argument : {"/pause", "/hourly"}) {
+    SCOPED_TRACE(argument);
+    auto m = OpenFolder();
+    Register(*m, Kind::N);
+    StartProgram(*m, argument);
+    EXPECT_EQ(MessageTexts(*m), std::vector<std::string>{kRefused});
+    EXPECT_TRUE(m->tasks.registered.empty());
+    EXPECT_FALSE(m->registry.KeyExists(kHkcu, "Software\\Classes\\DesktopBackground\\Shell\\Quellar"));
+    EXPECT_FALSE(m->registry.Value(kHkcu, layout::kGeneralKey, argument == std::string("/pause") ? "Paused" : "Hourly"));
+  }
+}
+
 // An administrator's folder made without elevation: their own account owns it
 // and holds the entry CREATOR OWNER handed it; Users only read.
 std::unique_ptr<MemoryPlatform> FolderOfAnAdministratorsAccount() {

@@ -18,7 +18,7 @@ constexpr size_t kMaxKeepingNameBytes = 12;
 // A new choice in place of `recorded`, from the pictures the choice draws from,
 // into `day`; on N machines with the round to save where it counts as shown.
 void ChooseNewPicture(Platform& platform, TRegistry& registry, const ProgramCopy& copy, const PictureFolder& folder,
-                      const std::string& recorded, bool countShown, DayChoice& day) {
+                      const SuitsMonitor& suits, const std::string& recorded, bool countShown, DayChoice& day) {
   platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
   const std::string& programFolder = copy.programFolder;
   if (copy.machine == MachineKind::V) {
@@ -28,7 +28,7 @@ void ChooseNewPicture(Platform& platform, TRegistry& registry, const ProgramCopy
   // Where the profile folder cannot be used, the round starts afresh.
   const std::string statePath = RoundStatePath(registry, programFolder);
   ChoosingRound round = statePath.empty() ? ChoosingRound() : LoadRoundState(platform.files, statePath, programFolder);
-  day.chosenPath = programFolder + round.Choose(folder.ChoicePictures(), programFolder, recorded, platform.random);
+  day.chosenPath = programFolder + round.Choose(folder.ChoicePictures(), programFolder, recorded, platform.random, suits);
   if (countShown && !statePath.empty()) {
     day.roundToSave = std::move(round);
     day.roundStatePath = statePath;
@@ -38,7 +38,7 @@ void ChooseNewPicture(Platform& platform, TRegistry& registry, const ProgramCopy
 }  // namespace
 
 DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const ProgramCopy& copy,
-                             const PictureFolder& folder, bool next) {
+                             const PictureFolder& folder, const SuitsMonitor& suits, bool next) {
   DayChoice day;
   day.today = platform.clock.TodayShortDate();
   // The menu's switches exist only beside the daily starts.
@@ -62,7 +62,7 @@ DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const Prog
   registry.CloseKey();
   day.pictureChanged = !keep || !folder.RecordedPictureCounts(recorded);
   day.chosenPath = recorded;
-  if (day.pictureChanged) ChooseNewPicture(platform, registry, copy, folder, recorded, !sameDay || next, day);
+  if (day.pictureChanged) ChooseNewPicture(platform, registry, copy, folder, suits, recorded, !sameDay || next, day);
   return day;
 }
 

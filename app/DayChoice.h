@@ -5,6 +5,7 @@
 
 #include "app/PictureFolder.h"
 #include "wallpaper/ChoosingRound.h"
+#include "wallpaper/MonitorShape.h"
 
 namespace quellar {
 
@@ -27,9 +28,10 @@ struct DayChoice {
 // for a new one every hour, in its hour; while paused, on any day), or chooses
 // another: at once with `next` (the menu's next picture, or leaving out the
 // primary monitor's). On N machines a new choice is drawn from the pictures
-// the round has not shown yet; only a new day's or hour's counts as shown.
+// the round has not shown yet, of the primary monitor's shape where `suits`
+// says; only a new day's or hour's counts as shown.
 DayChoice ChooseDailyPicture(Platform& platform, TRegistry& registry, const ProgramCopy& copy,
-                             const PictureFolder& folder, bool next);
+                             const PictureFolder& folder, const SuitsMonitor& suits, bool next);
 
 // "/previous": the pictures of a step back (primary first) are today's, not
 // counted in the round.

@@ -108,11 +108,12 @@ void TMainForm::PictureRun(Installation& installation) {
 
   // The menu's "next picture" is a new day's choice at once; so is leaving out
   // the primary monitor's picture.
-  const DayChoice day =
-      back ? StepBackDay(platform, copy, back->picturePaths)
-           : ChooseDailyPicture(platform, *registry, copy, *folder, command == Command::Next || leftOutMonitor == 0);
+  MonitorShapes shapes(platform, *folder, screens);
+  const DayChoice day = back ? StepBackDay(platform, copy, back->picturePaths)
+                             : ChooseDailyPicture(platform, *registry, copy, *folder, shapes.For(0),
+                                                  command == Command::Next || leftOutMonitor == 0);
   const MonitorPictures monitors =
-      ChooseMonitorPictures(platform, *registry, *folder, screens, day, leftOutMonitor, convertedPicturePath);
+      ChooseMonitorPictures(platform, *registry, *folder, screens, shapes, day, leftOutMonitor, convertedPicturePath);
   const bool newPicture = day.pictureChanged || monitors.remake;
   const RunPicture picture = DerivePictureKind(platform, copy, *folder, day.chosenPath);
   LoadPicture(platform, copy, *folder, picture, *bitmap, newPicture);

@@ -47,7 +47,7 @@ std::vector<Monitor> TakeScreens(Platform& platform, const ProgramCopy& copy) {
 }
 
 MonitorPictures ChooseMonitorPictures(Platform& platform, TRegistry& registry, const PictureFolder& folder,
-                                      const std::vector<Monitor>& screens, const DayChoice& day,
+                                      const std::vector<Monitor>& screens, MonitorShapes& shapes, const DayChoice& day,
                                       std::optional<size_t> leftOutMonitor, const std::string& convertedPicturePath) {
   MonitorPictures monitors;
   if (screens.empty()) return monitors;
@@ -73,7 +73,7 @@ MonitorPictures ChooseMonitorPictures(Platform& platform, TRegistry& registry, c
       if (!seeded) platform.random.Seed(platform.clock.UtcMillisecondsOfDay());
       seeded = true;
       path = programFolder + PickMonitorPictureName(folder.ChoicePictures(), programFolder, yesterday[i], today,
-                                                    platform.random);
+                                                    platform.random, shapes.For(i));
       monitors.remake = monitors.remake || !changed;
     }
     today.push_back(path);
@@ -89,19 +89,9 @@ void SaveAcrossMonitors(Platform& platform, const PictureFolder& folder, const s
   paths.insert(paths.end(), monitors.otherPicturePaths.begin(), monitors.otherPicturePaths.end());
   std::vector<MonitorPicture> pictures;
   for (size_t i = 0; i < screens.size(); ++i) {
-    const std::string ext = folder.ExtensionOf(paths[i]);
-    PictureSource source;
-    source.path = paths[i];
-    source.background = platform.desktop.BackgroundColour();
-    // The span is one file: bitmaps are converted too, by the system's decoder.
-    const std::optional<PictureFormat> format = ConvertedFormat(folder.KindOf(ext), MachineKind::N);
-    source.format = format.value_or(PictureFormat::System);
-    if (source.format == PictureFormat::System) {
-      source.systemDecoders = &platform.decoders;
-      source.formatName = ext.empty() ? "" : ext.substr(1);
-    }
     TBitmap picture;
-    CheckPicture(platform.files, std::move(source), Turn::Upright, picture, Check::BeforeConversion);
+    CheckPicture(platform.files, SpanPictureSource(platform, folder, paths[i]), Turn::Upright, picture,
+                 Check::BeforeConversion);
     pictures.push_back({screens[i], *picture.Source(), picture.Width(), picture.Height()});
   }
   SaveBitmapFile(platform.files, convertedPicturePath,

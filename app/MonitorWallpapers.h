@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/DayChoice.h"
+#include "app/MonitorShapes.h"
 #include "app/PictureFolder.h"
 #include "wallpaper/Screens.h"
 
@@ -24,10 +25,10 @@ struct MonitorPictures {
 
 // After the day's choice: a same-day run keeps every monitor's picture; a
 // monitor that is new, whose picture is gone, or whose picture was just left
-// out (`leftOutMonitor`) gets a new one. Wallpaper1.bmp is made again where the
-// screens changed or it was deleted.
+// out (`leftOutMonitor`) gets a new one, of its shape (`shapes`). Wallpaper1.bmp
+// is made again where the screens changed or it was deleted.
 MonitorPictures ChooseMonitorPictures(Platform& platform, TRegistry& registry, const PictureFolder& folder,
-                                      const std::vector<Monitor>& screens, const DayChoice& day,
+                                      const std::vector<Monitor>& screens, MonitorShapes& shapes, const DayChoice& day,
                                       std::optional<size_t> leftOutMonitor, const std::string& convertedPicturePath);
 
 // Wallpaper1.bmp over all of `screens`, each its own picture, the primary's `primaryPath`.

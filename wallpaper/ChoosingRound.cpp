@@ -8,7 +8,7 @@ namespace quellar {
 uint64_t ChoosingRound::KeyOf(const std::string& name) { return Fnv1a64(name); }
 
 std::string ChoosingRound::Choose(const std::vector<std::string>& names, const std::string& programFolder,
-                                  const std::string& recordedPath, Random& random) {
+                                  const std::string& recordedPath, Random& random, const SuitsMonitor& suits) {
   std::vector<std::string> notShown;
   bool anotherThanRecorded = false;
   for (const std::string& name : names) {
@@ -22,7 +22,8 @@ std::string ChoosingRound::Choose(const std::vector<std::string>& names, const s
     for (const std::string& name : names) shown.erase(KeyOf(name));
     notShown = names;
   }
-  std::string name = PickPictureName(notShown, programFolder, recordedPath, random);
+  std::string name =
+      DrawSuiting([&] { return PickPictureName(notShown, programFolder, recordedPath, random); }, suits);
   shown.insert(KeyOf(name));
   return name;
 }

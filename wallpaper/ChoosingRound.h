@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "wallpaper/MonitorShape.h"
+
 namespace quellar {
 
 class Random;
@@ -18,9 +20,10 @@ class ChoosingRound {
   // A new choice: uniform among `names` (the pictures a choice draws from, at
   // least one) not yet shown, never the one at `recordedPath`; where that leaves
   // none, `names` begin a new round and the pick is made among all of them, as
-  // PickPictureName makes it. The pick is then counted as shown.
+  // PickPictureName makes it. With `suits`, drawn again for a picture of the
+  // monitor's shape (DrawSuiting). The pick is then counted as shown.
   std::string Choose(const std::vector<std::string>& names, const std::string& programFolder,
-                     const std::string& recordedPath, Random& random);
+                     const std::string& recordedPath, Random& random, const SuitsMonitor& suits = {});
 
   bool Shown(const std::string& name) const { return shown.count(KeyOf(name)) != 0; }
   void MarkShown(uint64_t key) { shown.insert(key); }

@@ -8,7 +8,7 @@ namespace quellar {
 
 std::string PickMonitorPictureName(const std::vector<std::string>& names, const std::string& programFolder,
                                    const std::string& yesterday, const std::vector<std::string>& today,
-                                   Random& random) {
+                                   Random& random, const SuitsMonitor& suits) {
   std::vector<size_t> fresh, notYesterday;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = programFolder + names[i];
@@ -18,7 +18,9 @@ std::string PickMonitorPictureName(const std::vector<std::string>& names, const 
   }
   const std::vector<size_t>& candidates = fresh.empty() ? notYesterday : fresh;
   if (candidates.empty()) return names.front();
-  return names[candidates[static_cast<size_t>(random.Next(static_cast<int>(candidates.size())))]];
+  return DrawSuiting(
+      [&] { return names[candidates[static_cast<size_t>(random.Next(static_cast<int>(candidates.size())))]]; },
+      suits);
 }
 
 }  // namespace quellar

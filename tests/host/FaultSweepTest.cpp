@@ -13,6 +13,7 @@
 #include "PngFixtures.h"
 #include "TestMachine.h"
 #include "WebpFixtures.h"
+#include "wallpaper/MonitorShape.h"
 
 namespace quellar {
 namespace {
@@ -360,6 +361,15 @@ TEST(FaultSweep, ARefusedFileOperationEndsTheRunAndKeepsThePreviousPicture) {
         EXPECT_EQ(RecordOf(*m), RecordOf(*clean));
         EXPECT_EQ(MessageTexts(*m), MessageTexts(*clean));
         EXPECT_FALSE(m->shell.windowShown);
+        continue;
+      }
+      const bool openedAgain = std::find(operations.begin() + k + 1, operations.end(), operations[k]) != operations.end();
+      if (action == "open" && openedAgain && m->shell.messages.size() == clean->shell.messages.size() &&
+          !m->shell.windowShown) {
+        // A draw for a monitor's shape reads the picture's header first: refused, the picture suits no
+        // monitor, and the run goes on. Only monitors of both shapes read so.
+        EXPECT_TRUE(OfBothShapes(m->screen.monitors));
+        EXPECT_EQ(m->desktop.wallpapers, clean->desktop.wallpapers);
         continue;
       }
       // The record as before the run: the next run chooses and converts again.

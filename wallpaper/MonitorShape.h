@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Screen.h"
+
+namespace quellar {
+
+enum class Shape { Landscape, Portrait, Square };
+
+Shape ShapeOf(int width, int height);
+
+// A picture suits a monitor of its own shape; a square picture suits either,
+// and a square monitor takes any picture.
+bool Suits(Shape picture, Shape monitor);
+
+// At least one of `monitors` is taller than wide and one wider than tall: only
+// then does each draw from the pictures of its own shape.
+bool OfBothShapes(const std::vector<Monitor>& monitors);
+
+// Whether the picture of a listed name suits the monitor drawn for.
+using SuitsMonitor = std::function<bool(const std::string& name)>;
+
+// A monitor's picture is drawn at most this often before the last draw is
+// taken: a folder with few pictures of its shape costs a few header reads, not
+// all.
+constexpr int kMaxShapeDraws = 16;
+
+// The first of `draw`'s names that `suits` (without it, the first drawn), or
+// the last of kMaxShapeDraws draws.
+std::string DrawSuiting(const std::function<std::string()>& draw, const SuitsMonitor& suits);
+
+}  // namespace quellar

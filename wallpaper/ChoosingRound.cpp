@@ -24,6 +24,13 @@ std::string ChoosingRound::Choose(const std::vector<std::string>& names, const s
   }
   std::string name =
       DrawSuiting([&] { return PickPictureName(notShown, programFolder, recordedPath, random); }, suits);
+  // The pictures not yet shown hold none of the monitor's shape: those of its
+  // shape have all been shown, and their round begins anew. The rest are for
+  // the monitors of the other shape, which never show them as a band.
+  if (suits && !suits(name) && notShown.size() < names.size()) {
+    for (const std::string& each : names) shown.erase(KeyOf(each));
+    name = DrawSuiting([&] { return PickPictureName(names, programFolder, recordedPath, random); }, suits);
+  }
   shown.insert(KeyOf(name));
   return name;
 }

@@ -21,7 +21,8 @@ class ChoosingRound {
   // least one) not yet shown, never the one at `recordedPath`; where that leaves
   // none, `names` begin a new round and the pick is made among all of them, as
   // PickPictureName makes it. With `suits`, drawn again for a picture of the
-  // monitor's shape (DrawSuiting). The pick is then counted as shown.
+  // monitor's shape (DrawSuiting); where those not yet shown hold none, the
+  // round begins anew for it. The pick is then counted as shown.
   std::string Choose(const std::vector<std::string>& names, const std::string& programFolder,
                      const std::string& recordedPath, Random& random, const SuitsMonitor& suits = {});
 

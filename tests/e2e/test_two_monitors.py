@@ -177,6 +177,31 @@ class TwoMonitors(unittest.TestCase):
                         FIT_TOLERANCE, "the portrait monitor's picture differs from ImageMagick's fill")
         self.assertTrue(all(row[600 * 3:] == bytes(800 * 3) for row in rows[600:]), 'what no monitor shows is not black')
 
+    def test_the_portrait_monitor_draws_portrait_pictures_each_new_day(self):
+        # Landscape and portrait photos in place of the square ones.
+        aside = os.path.join(self.work, 'aside')
+        os.makedirs(aside)
+        for name in ('a.jpg', 'b.jpg'):
+            shutil.move(os.path.join(self.folder, name), aside)
+            self.addCleanup(shutil.move, os.path.join(aside, name), self.folder)
+        shaped = {'l1.jpg': (1200, 900, (200, 60, 40)), 'l2.jpg': (1200, 900, (60, 200, 40)),
+                  'l3.jpg': (1200, 900, (200, 200, 40)), 'p1.jpg': (900, 1200, (40, 90, 210)),
+                  'p2.jpg': (900, 1200, (140, 40, 210))}
+        for name, (width, height, colour) in shaped.items():
+            pictures.write_jpeg(os.path.join(self.folder, name), width, height, colour=colour)
+            self.addCleanup(os.remove, os.path.join(self.folder, name))
+
+        for day in range(4):
+            written = self.run_new_day('win10')
+            portrait = self.reg_get(GENERAL, 'LastWallpaper2')
+            self.assertIn(portrait, (FOLDER + r'\p1.jpg', FOLDER + r'\p2.jpg'), 'day %d' % day)
+            self.assertIn(self.reg_get(GENERAL, 'LastWallpaper').rsplit('\\', 1)[1], ('l1.jpg', 'l2.jpg', 'l3.jpg'))
+            # 900 x 1200 is the portrait monitor's shape: filled, it is the picture scaled to 600 x 800.
+            filled = imagemagick_rows(os.path.join(self.folder, portrait.rsplit('\\', 1)[1]), '-resize', '600x800!')
+            self.assertLess(mean_difference((row[:600 * 3], reference)
+                                            for row, reference in zip(bmp_rows(written), filled)),
+                            FIT_TOLERANCE, "day %d: the portrait monitor's rectangle is not its portrait filling it" % day)
+
     def test_the_lock_screen_takes_the_primary_monitors_part(self):
         # The lock screen's stand-in (see test_lock_screen.py), registered in this prefix.
         record = os.path.join(self.work, 'prefix', 'drive_c', 'qt-lockscreen')

@@ -158,21 +158,25 @@ TEST(MonitorShapes, AFolderOfManyPicturesHasAtMostSixteenHeadersReadForAMonitorO
   EXPECT_LT(foundTheOne, 5u);
 }
 
-TEST(MonitorShapes, TheRoundStillShowsEveryPictureOnceAndItsShapeFirst) {
-  const std::vector<FolderPicture> pictures =
-      Joined(Pictures("l", 3, Shape::Landscape), Pictures("p", 3, Shape::Portrait));
+TEST(MonitorShapes, TheRoundShowsEachPictureOfAMonitorsShapeOnceBeforeAnyComesAgain) {
+  // Square pictures are of both shapes; portrait ones are for the portrait monitor alone.
+  const std::vector<FolderPicture> pictures = Joined(
+      Joined(Pictures("l", 3, Shape::Landscape), Pictures("s", 1, Shape::Square)), Pictures("p", 3, Shape::Portrait));
   for (uint32_t seed = 0; seed < 12; ++seed) {
     SCOPED_TRACE(seed);
     ShapeRun run(kLandscapeAndPortrait, pictures, seed);
     std::vector<std::string> primary;
-    for (int day = 1; day <= 6; ++day) {
+    for (int day = 1; day <= 8; ++day) {
       const std::vector<std::string> shown = run.NewDay("2027-01-0" + std::to_string(day));
       primary.push_back(shown[0]);
-      EXPECT_EQ(run.shapes[shown[1]], Shape::Portrait) << day;
+      EXPECT_TRUE(Suits(run.shapes[shown[1]], Shape::Portrait)) << day;
     }
-    // The landscape pictures first, while the round has some; then the rest, once each.
-    for (int day = 0; day < 3; ++day) EXPECT_EQ(run.shapes[primary[day]], Shape::Landscape) << day;
-    EXPECT_EQ(std::set<std::string>(primary.begin(), primary.end()).size(), 6u);
+    for (int round = 0; round < 2; ++round) {
+      const std::set<std::string> once(primary.begin() + 4 * round, primary.begin() + 4 * round + 4);
+      EXPECT_EQ(once,
+                (std::set<std::string>{kFolder + "l1.png", kFolder + "l2.png", kFolder + "l3.png", kFolder + "s1.png"}))
+          << round;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // "Wallpaper1.bmp":
 //   picture2bmp [--eighths] [--lockscreen LOCK] [--history-push|--history-back HISTORY] [--screen WxH] IN OUT
 //   picture2bmp [--eighths] [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT
+//   picture2bmp [--eighths] [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] --draw FOLDER OUT
 // With a screen, as on Windows 10 with a screen of that size: the picture made
 // for the screen, exactly its size. With several monitors, the first one
 // primary, as on Windows 10 with those monitors: one picture for each, in the
@@ -12,9 +13,14 @@
 // djpeg's -scale takes it. With --history-push, as a new day does, IN joins
 // the history of changes HISTORY first; with --history-back, as "上一张壁纸"
 // does, the history's latest step is taken from it first (an error where it
-// has none).
+// has none). With --draw, each monitor's picture is drawn from FOLDER's
+// ".jpg" files as a new day draws them (a fixed seed), of the monitor's shape
+// where the monitors are of both, read from the headers of those drawn.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +33,12 @@
 #include "picture/BitmapWindow.h"
 #include "picture/PictureLoader.h"
 #include "wallpaper/ChangeHistory.h"
+#include "wallpaper/ChoosingRound.h"
+#include "wallpaper/MonitorChoice.h"
+#include "wallpaper/MonitorShape.h"
 #include "wallpaper/ScreenPicture.h"
 #include "wallpaper/Screens.h"
+#include "wallpaper/SeededRandom.h"
 #include "wallpaper/SpanPicture.h"
 
 namespace {
@@ -83,25 +93,60 @@ std::vector<quellar::Monitor> ParseMonitors(const std::string& text) {
   return monitors;
 }
 
+// Each monitor's picture from `folder`, primary first, as a new day draws them.
+std::vector<std::string> DrawForMonitors(quellar::FileSystem& files, const std::vector<quellar::Monitor>& monitors,
+                                         const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".jpg") names.push_back(entry.path().filename().string());
+  }
+  if (names.empty()) throw quellar::Exception("no .jpg in " + folder);
+  std::sort(names.begin(), names.end());
+  const std::string prefix = folder + "/";
+  std::map<std::string, quellar::Shape> read;
+  auto suitsFor = [&](const quellar::Monitor& m) -> quellar::SuitsMonitor {
+    if (!quellar::OfBothShapes(monitors)) return {};
+    return [&, monitor = quellar::ShapeOf(m.width, m.height)](const std::string& name) {
+      if (!read.count(name)) {
+        quellar::TBitmap bitmap;
+        quellar::CheckPicture(files, quellar::BenchPicture(prefix + name), quellar::Turn::Upright, bitmap,
+                              quellar::Check::BeforeConversion);
+        read[name] = quellar::ShapeOf(bitmap.Width(), bitmap.Height());
+      }
+      return quellar::Suits(read[name], monitor);
+    };
+  };
+  quellar::SeededRandom random;
+  random.Seed(1);
+  quellar::ChoosingRound round;
+  std::vector<std::string> paths = {prefix + round.Choose(names, prefix, "", random, suitsFor(monitors[0]))};
+  for (size_t i = 1; i < monitors.size(); ++i) {
+    paths.push_back(prefix + quellar::PickMonitorPictureName(names, prefix, "", paths, random, suitsFor(monitors[i])));
+  }
+  return paths;
+}
+
 int ConvertForMonitors(int argc, char** argv) {
   const std::vector<quellar::Monitor> monitors = ParseMonitors(argv[2]);
   if (monitors.empty()) {
     std::fprintf(stderr, "picture2bmp: monitors WxH+X+Y[,WxH+X+Y...] expected, not %s\n", argv[2]);
     return 2;
   }
-  if (static_cast<size_t>(argc) != 4 + monitors.size()) {
+  const bool draw = argc == 6 && std::strcmp(argv[3], "--draw") == 0;
+  if (!draw && static_cast<size_t>(argc) != 4 + monitors.size()) {
     std::fprintf(stderr, "picture2bmp: %zu monitors need %zu pictures and OUT\n", monitors.size(), monitors.size());
     return 2;
   }
-  std::vector<quellar::PictureSource> sources;
-  for (size_t i = 0; i < monitors.size(); ++i) sources.push_back(quellar::BenchPicture(argv[3 + i]));
   const char* out = argv[argc - 1];
   return quellar::ReportErrors([&] {
     quellar::PosixFiles files;
+    const std::vector<std::string> paths =
+        draw ? DrawForMonitors(files, monitors, argv[4]) : std::vector<std::string>(argv + 3, argv + argc - 1);
     std::vector<quellar::MonitorPicture> pictures;
     for (size_t i = 0; i < monitors.size(); ++i) {
       quellar::TBitmap bitmap;
-      quellar::CheckPicture(files, sources[i], quellar::Turn::Upright, bitmap, quellar::Check::BeforeConversion);
+      quellar::CheckPicture(files, quellar::BenchPicture(paths[i]), quellar::Turn::Upright, bitmap,
+                            quellar::Check::BeforeConversion);
       if (printEighths) PrintEighths(bitmap, {monitors[i].width, monitors[i].height});
       pictures.push_back({monitors[i], *bitmap.Source(), bitmap.Width(), bitmap.Height()});
     }
@@ -136,7 +181,8 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::strcmp(argv[1], "--screens") == 0) {
     if (argc < 5) {
-      std::fprintf(stderr, "usage: picture2bmp [--eighths] [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] IN1 IN2 ... OUT\n");
+      std::fprintf(stderr, "usage: picture2bmp [--eighths] [--lockscreen LOCK] --screens WxH+X+Y[,WxH+X+Y...] "
+                           "(IN1 IN2 ... | --draw FOLDER) OUT\n");
       return 2;
     }
     return ConvertForMonitors(argc, argv);

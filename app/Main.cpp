@@ -106,9 +106,10 @@ void TMainForm::PictureRun(Installation& installation) {
   const bool registered = installation.Keep();
   if (copy.machine == MachineKind::V && !registered) return TellUser(texts::kInstalledNextStart);
 
+  // Monitors of both shapes each draw from the pictures of their own.
+  MonitorShapes shapes(platform, *folder, screens);
   // The menu's "next picture" is a new day's choice at once; so is leaving out
   // the primary monitor's picture.
-  MonitorShapes shapes(platform, *folder, screens);
   const DayChoice day = back ? StepBackDay(platform, copy, back->picturePaths)
                              : ChooseDailyPicture(platform, *registry, copy, *folder, shapes.For(0),
                                                   command == Command::Next || leftOutMonitor == 0);

@@ -19,6 +19,10 @@ class RowByRowBlur {
   void Row(int y, const float* row);
   // The whole picture blurred, rows that never came counting as black.
   const std::vector<float>& Finish();
+  // The rows blurred down too, top first, which hold their final levels
+  // (every row after Finish), in the picture's place: width x 3 floats a row.
+  int RowsBlurred() const { return rowsDown; }
+  const float* Blurred() const { return blurred.data(); }
 
  private:
   void Down(int y);

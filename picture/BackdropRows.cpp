@@ -1,0 +1,110 @@
+#include "picture/BackdropRows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUELLAR_SSE2 1
+#endif
+
+namespace quellar {
+
+namespace {
+
+constexpr float kBackdropShade = 0.75f;
+
+}  // namespace
+
+GridSpan SpanOf(int i, int length, bool mirrored, int step, int cells) {
+  const double position = (mirrored ? length - (i + 0.5) : i + 0.5) / step - 0.5;
+  const double floor = std::floor(position);
+  GridSpan span;
+  span.low = std::clamp(static_cast<int>(floor), 0, cells - 1);
+  span.high = std::clamp(static_cast<int>(floor) + 1, 0, cells - 1);
+  span.share = position < 0 ? 0.0f : static_cast<float>(position - floor);
+  return span;
+}
+
+BackdropRows::BackdropRows(const GridLayout& grid, ScreenSize screen, int step, bool mirroredX, bool mirroredY)
+    : grid(grid), screen(screen), step(step), mirroredY(mirroredY) {
+  const auto width = static_cast<size_t>(screen.width);
+  lowCell.resize(width);
+  highCell.resize(width);
+  highShare.resize(width);
+  for (int x = 0; x < screen.width; ++x) {
+    const GridSpan column = SpanOf(x, screen.width, mirroredX, step, grid.cellsAlongX);
+    lowCell[static_cast<size_t>(x)] = column.low * 4;
+    highCell[static_cast<size_t>(x)] = column.high * 4;
+    highShare[static_cast<size_t>(x)] = column.share;
+  }
+  cells.assign(static_cast<size_t>(grid.cellsAlongX) * 4, 0.0f);
+  // One sample more: each pixel is stored as four, the fourth overwritten by the next pixel's first.
+  for (std::vector<uint16_t>& line : lines) line.assign(width * 3 + 1, 0);
+}
+
+int BackdropRows::LastLineOf(int y) const {
+  const GridSpan span = SpanOf(y, screen.height, mirroredY, step, grid.cellsAlongY);
+  return std::max(span.low, span.high);
+}
+
+const uint16_t* BackdropRows::Line(int alongY) {
+  std::vector<uint16_t>& spread = lines[alongY % 2];
+  if (lineAt[alongY % 2] == alongY) return spread.data();
+  lineAt[alongY % 2] = alongY;
+  for (int i = 0; i < grid.cellsAlongX; ++i) {
+    const float* cell = grid.cells + static_cast<size_t>(i) * grid.strideX + static_cast<size_t>(alongY) * grid.strideY;
+    for (int c = 0; c < 3; ++c) cells[static_cast<size_t>(i) * 4 + static_cast<size_t>(c)] = cell[c] * kBackdropShade * 256;
+  }
+  for (size_t x = 0; x < lowCell.size(); ++x) {
+    const float* low = &cells[static_cast<size_t>(lowCell[x])];
+    const float* high = &cells[static_cast<size_t>(highCell[x])];
+    uint16_t* out = &spread[x * 3];
+#ifdef QUELLAR_SSE2
+    const __m128 lows = _mm_loadu_ps(low);
+    const __m128 levels = _mm_add_ps(lows, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(high), lows), _mm_set1_ps(highShare[x])));
+    const __m128 rounded =
+        _mm_min_ps(_mm_max_ps(_mm_add_ps(levels, _mm_set1_ps(0.5f)), _mm_setzero_ps()), _mm_set1_ps(65535.0f));
+    // Sixteen bits unsigned by way of signed: SSE2 packs only with a sign.
+    const __m128i offset = _mm_sub_epi32(_mm_cvttps_epi32(rounded), _mm_set1_epi32(32768));
+    const __m128i samples = _mm_xor_si128(_mm_packs_epi32(offset, offset), _mm_set1_epi16(-32768));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), samples);
+#else
+    for (int c = 0; c < 3; ++c) {
+      const float level = low[c] + (high[c] - low[c]) * highShare[x];
+      out[c] = static_cast<uint16_t>(std::clamp(level + 0.5f, 0.0f, 65535.0f));
+    }
+#endif
+  }
+  return spread.data();
+}
+
+void BackdropRows::Make(int y, uint8_t* row, size_t from, size_t to) {
+  const GridSpan span = SpanOf(y, screen.height, mirroredY, step, grid.cellsAlongY);
+  // Each line's share in 32768ths, so that a product's top half is the
+  // level in 128ths: products that fit sixteen bits, worked on eight at once.
+  const uint16_t high = static_cast<uint16_t>(std::lround(span.share * 256) << 7);
+  const uint16_t low = static_cast<uint16_t>(32768 - high);
+  const uint16_t* above = Line(span.low);
+  const uint16_t* below = Line(span.high);
+  size_t i = from;
+#ifdef QUELLAR_SSE2
+  const __m128i lows = _mm_set1_epi16(static_cast<short>(low)), highs = _mm_set1_epi16(static_cast<short>(high));
+  const __m128i half = _mm_set1_epi16(64);
+  auto levels = [&](size_t at) {
+    const __m128i top = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above + at)), lows);
+    const __m128i bottom = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(below + at)), highs);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(top, bottom), half), 7);
+  };
+  for (; i + 16 <= to; i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&row[i]), _mm_packus_epi16(levels(i), levels(i + 8)));
+  }
+#endif
+  for (; i < to; ++i) {
+    const auto top = static_cast<uint16_t>(uint32_t{above[i]} * low >> 16);
+    const auto bottom = static_cast<uint16_t>(uint32_t{below[i]} * high >> 16);
+    row[i] = static_cast<uint8_t>((top + bottom + 64) >> 7);
+  }
+}
+
+}  // namespace quellar

@@ -56,22 +56,30 @@ const uint16_t* BackdropRows::Line(int alongY) {
     const float* cell = grid.cells + static_cast<size_t>(i) * grid.strideX + static_cast<size_t>(alongY) * grid.strideY;
     for (int c = 0; c < 3; ++c) cells[static_cast<size_t>(i) * 4 + static_cast<size_t>(c)] = cell[c] * kBackdropShade * 256;
   }
-  for (size_t x = 0; x < lowCell.size(); ++x) {
-    const float* low = &cells[static_cast<size_t>(lowCell[x])];
-    const float* high = &cells[static_cast<size_t>(highCell[x])];
-    uint16_t* out = &spread[x * 3];
+  // Plain pointers: through the vectors every store would reload them.
+  const float* levels = cells.data();
+  const int* lows = lowCell.data();
+  const int* highs = highCell.data();
+  const float* shares = highShare.data();
+  uint16_t* spreadAt = spread.data();
+  const size_t width = lowCell.size();
+  for (size_t x = 0; x < width; ++x) {
+    const float* low = levels + lows[x];
+    const float* high = levels + highs[x];
+    uint16_t* out = spreadAt + x * 3;
 #ifdef QUELLAR_SSE2
-    const __m128 lows = _mm_loadu_ps(low);
-    const __m128 levels = _mm_add_ps(lows, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(high), lows), _mm_set1_ps(highShare[x])));
+    const __m128 lowLevels = _mm_loadu_ps(low);
+    const __m128 level =
+        _mm_add_ps(lowLevels, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(high), lowLevels), _mm_set1_ps(shares[x])));
     const __m128 rounded =
-        _mm_min_ps(_mm_max_ps(_mm_add_ps(levels, _mm_set1_ps(0.5f)), _mm_setzero_ps()), _mm_set1_ps(65535.0f));
+        _mm_min_ps(_mm_max_ps(_mm_add_ps(level, _mm_set1_ps(0.5f)), _mm_setzero_ps()), _mm_set1_ps(65535.0f));
     // Sixteen bits unsigned by way of signed: SSE2 packs only with a sign.
     const __m128i offset = _mm_sub_epi32(_mm_cvttps_epi32(rounded), _mm_set1_epi32(32768));
     const __m128i samples = _mm_xor_si128(_mm_packs_epi32(offset, offset), _mm_set1_epi16(-32768));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), samples);
 #else
     for (int c = 0; c < 3; ++c) {
-      const float level = low[c] + (high[c] - low[c]) * highShare[x];
+      const float level = low[c] + (high[c] - low[c]) * shares[x];
       out[c] = static_cast<uint16_t>(std::clamp(level + 0.5f, 0.0f, 65535.0f));
     }
 #endif

@@ -89,8 +89,16 @@ ComposedSink::~ComposedSink() = default;
 
 bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
   trueColour.Begin(width, bitsPerPixel, newPalette);
+  decodedWidth = width;
+  decodedHeight = height;
   asItComes = RowsStayRows(orientation);
-  if (asItComes && !target.Begin(screen.width, screen.height, 24, {})) return false;
+  return !asItComes || target.Begin(screen.width, screen.height, 24, {});
+}
+
+// Built with the first row, on the thread that takes the rows (the filters'
+// tables take a millisecond or so): the decoder goes on at once.
+void ComposedSink::Prepare() {
+  const int width = decodedWidth, height = decodedHeight;
   fitted.Assign(static_cast<size_t>(fitStoredWidth) * static_cast<size_t>(fitStoredHeight) * 3);
   storedRow.resize(static_cast<size_t>(fitStoredWidth) * 3);
   row.resize(static_cast<size_t>(screen.width) * 3);
@@ -133,11 +141,11 @@ bool ComposedSink::Begin(int width, int height, int bitsPerPixel, const std::vec
   backdrop = std::make_unique<Resampler>(width, std::move(across), std::move(down), [this](int y, const float* row) {
     blur->Row(y, row);
   });
-  return true;
 }
 
 bool ComposedSink::Row(int y, const uint8_t* pixels) {
   if (stopped) return false;
+  if (!backdrop) Prepare();
   pixels = trueColour.Of(pixels);
   if (fitting) {
     fitting->Row(y, pixels);
@@ -199,6 +207,7 @@ void ComposedSink::HandOn(int y) {
 
 bool ComposedSink::Finish() {
   if (stopped) return false;
+  if (!backdrop) Prepare();
   blur->Finish();
   if (!asItComes && !target.Begin(screen.width, screen.height, 24, {})) return false;
   while (nextRow < screen.height && !stopped) HandOn(nextRow);

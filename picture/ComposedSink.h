@@ -61,6 +61,7 @@ class ComposedSink : public RowSink {
   bool Finish();
 
  private:
+  void Prepare();  // the filters and buffers for the decoded picture
   void Place(int storedY, const uint8_t* samples);
   bool Final(int y) const;  // screen row y's backdrop lines and fitted row
   void HandOn(int y);
@@ -74,6 +75,7 @@ class ComposedSink : public RowSink {
   int fitStoredWidth, fitStoredHeight;    // the fitted picture, as stored
   int gridStep;                           // screen pixels a backdrop grid cell spans
   int gridWidth = 0, gridHeight = 0;      // as stored
+  int decodedWidth = 0, decodedHeight = 0;
   TrueColourRow trueColour;
   RowSink& target;
   bool asItComes = false;                 // each screen row goes to the target once it is final

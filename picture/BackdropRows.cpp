@@ -26,7 +26,8 @@ GridSpan SpanOf(int i, int length, bool mirrored, int step, int cells) {
   return span;
 }
 
-BackdropRows::BackdropRows(const GridLayout& grid, ScreenSize screen, int step, bool mirroredX, bool mirroredY)
+BackdropRows::BackdropRows(const GridLayout& grid, ScreenSize screen, int step, bool mirroredX, bool mirroredY,
+                           int pictureLeft, int pictureRight)
     : grid(grid), screen(screen), step(step), mirroredY(mirroredY) {
   const auto width = static_cast<size_t>(screen.width);
   lowCell.resize(width);
@@ -38,9 +39,14 @@ BackdropRows::BackdropRows(const GridLayout& grid, ScreenSize screen, int step, 
     highCell[static_cast<size_t>(x)] = column.high * 4;
     highShare[static_cast<size_t>(x)] = column.share;
   }
-  cells.assign(static_cast<size_t>(grid.cellsAlongX) * 4, 0.0f);
-  // One sample more: each pixel is stored as four, the fourth overwritten by the next pixel's first.
-  for (std::vector<uint16_t>& line : lines) line.assign(width * 3 + 1, 0);
+  const int left = std::clamp(pictureLeft, 0, screen.width);
+  parts[0] = {0, left};
+  parts[1] = {left, std::clamp(pictureRight, left, screen.width)};
+  parts[2] = {parts[1].to, screen.width};
+  for (Spread& line : lines) {
+    line.cells.assign(static_cast<size_t>(grid.cellsAlongX) * 4, 0.0f);
+    line.samples.assign(width * 3, 0);
+  }
 }
 
 int BackdropRows::LastLineOf(int y) const {
@@ -48,25 +54,36 @@ int BackdropRows::LastLineOf(int y) const {
   return std::max(span.low, span.high);
 }
 
-const uint16_t* BackdropRows::Line(int alongY) {
-  std::vector<uint16_t>& spread = lines[alongY % 2];
-  if (lineAt[alongY % 2] == alongY) return spread.data();
-  lineAt[alongY % 2] = alongY;
-  for (int i = 0; i < grid.cellsAlongX; ++i) {
-    const float* cell = grid.cells + static_cast<size_t>(i) * grid.strideX + static_cast<size_t>(alongY) * grid.strideY;
-    for (int c = 0; c < 3; ++c) cells[static_cast<size_t>(i) * 4 + static_cast<size_t>(c)] = cell[c] * kBackdropShade * 256;
+const uint16_t* BackdropRows::Line(int alongY, bool besideThePicture) {
+  Spread& line = lines[alongY % 2];
+  if (line.at != alongY) {
+    line.at = alongY;
+    line.partsSpread = 0;
+    for (int i = 0; i < grid.cellsAlongX; ++i) {
+      const float* cell = grid.cells + static_cast<size_t>(i) * grid.strideX + static_cast<size_t>(alongY) * grid.strideY;
+      for (int c = 0; c < 3; ++c) line.cells[static_cast<size_t>(i) * 4 + static_cast<size_t>(c)] = cell[c] * kBackdropShade * 256;
+    }
   }
+  // Beside the picture, its own columns are never shown.
+  for (int part = 0; part < 3; ++part) {
+    if ((part == 1 && besideThePicture) || (line.partsSpread & 1 << part)) continue;
+    SpreadColumns(line, parts[part].from, parts[part].to);
+    line.partsSpread |= 1 << part;
+  }
+  return line.samples.data();
+}
+
+void BackdropRows::SpreadColumns(Spread& line, int from, int to) const {
   // Plain pointers: through the vectors every store would reload them.
-  const float* levels = cells.data();
+  const float* levels = line.cells.data();
   const int* lows = lowCell.data();
   const int* highs = highCell.data();
   const float* shares = highShare.data();
-  uint16_t* spreadAt = spread.data();
-  const size_t width = lowCell.size();
-  for (size_t x = 0; x < width; ++x) {
+  uint16_t* spread = line.samples.data();
+  for (int x = from; x < to; ++x) {
     const float* low = levels + lows[x];
     const float* high = levels + highs[x];
-    uint16_t* out = spreadAt + x * 3;
+    uint16_t* out = spread + static_cast<size_t>(x) * 3;
 #ifdef QUELLAR_SSE2
     const __m128 lowLevels = _mm_loadu_ps(low);
     const __m128 level =
@@ -76,7 +93,13 @@ const uint16_t* BackdropRows::Line(int alongY) {
     // Sixteen bits unsigned by way of signed: SSE2 packs only with a sign.
     const __m128i offset = _mm_sub_epi32(_mm_cvttps_epi32(rounded), _mm_set1_epi32(32768));
     const __m128i samples = _mm_xor_si128(_mm_packs_epi32(offset, offset), _mm_set1_epi16(-32768));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), samples);
+    if (x + 1 < to) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), samples);  // the fourth is the next pixel's, written next
+    } else {
+      alignas(16) uint16_t last[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(last), samples);
+      std::copy_n(last, 3, out);
+    }
 #else
     for (int c = 0; c < 3; ++c) {
       const float level = low[c] + (high[c] - low[c]) * shares[x];
@@ -84,17 +107,24 @@ const uint16_t* BackdropRows::Line(int alongY) {
     }
 #endif
   }
-  return spread.data();
 }
 
-void BackdropRows::Make(int y, uint8_t* row, size_t from, size_t to) {
+void BackdropRows::Make(int y, bool besideThePicture, uint8_t* row) {
   const GridSpan span = SpanOf(y, screen.height, mirroredY, step, grid.cellsAlongY);
   // Each line's share in 32768ths, so that a product's top half is the
   // level in 128ths: products that fit sixteen bits, worked on eight at once.
   const uint16_t high = static_cast<uint16_t>(std::lround(span.share * 256) << 7);
   const uint16_t low = static_cast<uint16_t>(32768 - high);
-  const uint16_t* above = Line(span.low);
-  const uint16_t* below = Line(span.high);
+  const uint16_t* above = Line(span.low, besideThePicture);
+  const uint16_t* below = Line(span.high, besideThePicture);
+  for (int part = 0; part < 3; ++part) {
+    if (part == 1 && besideThePicture) continue;
+    Blend(above, below, low, high, static_cast<size_t>(parts[part].from) * 3, static_cast<size_t>(parts[part].to) * 3, row);
+  }
+}
+
+void BackdropRows::Blend(const uint16_t* above, const uint16_t* below, uint16_t low, uint16_t high, size_t from,
+                         size_t to, uint8_t* row) {
   size_t i = from;
 #ifdef QUELLAR_SSE2
   const __m128i lows = _mm_set1_epi16(static_cast<short>(low)), highs = _mm_set1_epi16(static_cast<short>(high));
@@ -104,8 +134,14 @@ void BackdropRows::Make(int y, uint8_t* row, size_t from, size_t to) {
     const __m128i bottom = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(below + at)), highs);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(top, bottom), half), 7);
   };
-  for (; i + 16 <= to; i += 16) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&row[i]), _mm_packus_epi16(levels(i), levels(i + 8)));
+  auto sixteen = [&](size_t at) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&row[at]), _mm_packus_epi16(levels(at), levels(at + 8)));
+  };
+  for (; i + 16 <= to; i += 16) sixteen(i);
+  // The last few again with the sixteen before them, which come out the same.
+  if (i < to && to - from >= 16) {
+    sixteen(to - 16);
+    i = to;
   }
 #endif
   for (; i < to; ++i) {

@@ -33,27 +33,43 @@ struct GridLayout {
 // Rows are made top first.
 class BackdropRows {
  public:
-  BackdropRows(const GridLayout& grid, ScreenSize screen, int step, bool mirroredX, bool mirroredY);
+  // The picture lies over columns `pictureLeft` to `pictureRight` (excluded)
+  // of the rows it covers.
+  BackdropRows(const GridLayout& grid, ScreenSize screen, int step, bool mirroredX, bool mirroredY, int pictureLeft,
+               int pictureRight);
 
   // The last grid line down the screen that row `y` reads.
   int LastLineOf(int y) const;
-  // Samples `from` to `to` of screen row `y` into `row`, once the lines it
-  // reads hold their final levels.
-  void Make(int y, uint8_t* row, size_t from, size_t to);
+  // Screen row `y` into `row` (only beside the picture's columns, where it
+  // lies on the row), once the lines it reads hold their final levels.
+  void Make(int y, bool besideThePicture, uint8_t* row);
 
  private:
-  const uint16_t* Line(int alongY);
+  // A grid line spread over the screen's width, in 256ths of a level, as far
+  // as the rows have needed it.
+  struct Spread {
+    int at = -1;                   // the grid line
+    std::vector<float> cells;      // four floats a cell (the fourth unused), in 256ths
+    std::vector<uint16_t> samples;
+    unsigned partsSpread = 0;      // a bit for each of `parts`
+  };
+  struct Columns {
+    int from, to;
+  };
+
+  const uint16_t* Line(int alongY, bool besideThePicture);
+  void SpreadColumns(Spread& line, int from, int to) const;
+  static void Blend(const uint16_t* above, const uint16_t* below, uint16_t low, uint16_t high, size_t from, size_t to,
+                    uint8_t* row);
 
   GridLayout grid;
   ScreenSize screen;
   int step;
   bool mirroredY;
-  std::vector<int> lowCell, highCell;  // each screen column's two cells, as float offsets into `cells`
+  std::vector<int> lowCell, highCell;  // each screen column's two cells, as float offsets into a line's cells
   std::vector<float> highShare;        // and the second one's share
-  std::vector<float> cells;            // one grid line, four floats a cell (the fourth unused), in 256ths
-  // The lines in 256ths of a level; lines y and y + 1 are kept at y % 2 and (y + 1) % 2.
-  std::vector<uint16_t> lines[2];
-  int lineAt[2] = {-1, -1};
+  Columns parts[3];                    // left of the picture, under it, right of it
+  Spread lines[2];                     // lines y and y + 1 at y % 2 and (y + 1) % 2
 };
 
 }  // namespace quellar

@@ -108,7 +108,8 @@ void ComposedSink::Prepare() {
   const size_t gridRow = static_cast<size_t>(gridWidth) * 3;
   const GridLayout grid = sideways ? GridLayout{blur->Blurred(), gridRow, 3, gridHeight, gridWidth}
                                    : GridLayout{blur->Blurred(), 3, gridRow, gridWidth, gridHeight};
-  backdropRows = std::make_unique<BackdropRows>(grid, screen, gridStep, FlipsLeftRight(orientation), FlipsTopBottom(orientation));
+  backdropRows = std::make_unique<BackdropRows>(grid, screen, gridStep, FlipsLeftRight(orientation), FlipsTopBottom(orientation),
+                                                geometry.fitX, geometry.fitX + geometry.fitWidth);
 
   const double fitStepAcross = static_cast<double>(storedWidth) / fitStoredWidth * decodeScale;
   const double fitStepDown = static_cast<double>(storedHeight) / fitStoredHeight * decodeScale;
@@ -191,15 +192,11 @@ void ComposedSink::Place(int storedY, const uint8_t* samples) {
 
 void ComposedSink::HandOn(int y) {
   const ComposeGeometry& g = geometry;
-  const size_t rowSamples = row.size();
   const bool fitRow = y >= g.fitY && y < g.fitY + g.fitHeight;
-  // The picture covers its own part of the row.
-  const size_t skipFrom = fitRow ? static_cast<size_t>(g.fitX) * 3 : rowSamples;
-  const size_t skipTo = fitRow ? static_cast<size_t>(g.fitX + g.fitWidth) * 3 : rowSamples;
-  backdropRows->Make(y, row.data(), 0, skipFrom);
-  backdropRows->Make(y, row.data(), skipTo, rowSamples);
+  backdropRows->Make(y, fitRow, row.data());
   if (fitRow) {
-    std::copy_n(&fitted[static_cast<size_t>(y - g.fitY) * static_cast<size_t>(g.fitWidth) * 3], skipTo - skipFrom, &row[skipFrom]);
+    const size_t fitRowBytes = static_cast<size_t>(g.fitWidth) * 3;
+    std::copy_n(&fitted[static_cast<size_t>(y - g.fitY) * fitRowBytes], fitRowBytes, &row[static_cast<size_t>(g.fitX) * 3]);
   }
   stopped = !target.Row(y, row.data());
   nextRow = y + 1;

@@ -29,8 +29,9 @@ struct GridLayout {
 
 // The screen's rows of a blurred backdrop grid, darkened to three quarters and
 // spread between the cells' centres. Each grid line is spread over the
-// screen's width once, so a row only blends the two lines either side of it.
-// Rows are made top first.
+// screen's width once (only beside the picture while no row that reads it
+// shows what lies under the picture), so a row only blends the two lines
+// either side of it. Rows are made top first.
 class BackdropRows {
  public:
   // The picture lies over columns `pictureLeft` to `pictureRight` (excluded)

@@ -1,7 +1,6 @@
 #include "picture/ComposedSink.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "picture/OrientedSink.h"
 

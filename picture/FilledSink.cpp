@@ -58,7 +58,7 @@ FilledSink::~FilledSink() = default;
 
 bool FilledSink::Begin(int width, int height, int bitsPerPixel, const std::vector<PaletteEntry>& newPalette) {
   trueColour.Begin(width, bitsPerPixel, newPalette);
-  asItComes = !sideways && !FlipsTopBottom(orientation);
+  asItComes = RowsStayRows(orientation);
   if (asItComes) {
     if (!target.Begin(screen.width, screen.height, 24, {})) return false;
     row.resize(storedRowBytes);

@@ -30,8 +30,12 @@ RowByRowBlur::RowByRowBlur(int width, int height, double sigma)
       kernel(Kernel(sigma)),
       radius(static_cast<int>(kernel.size() / 2)),
       padded(rowFloats + 2 * static_cast<size_t>(radius) * 3),
-      across(rowFloats * static_cast<size_t>(this->height), 0.0f),
-      blurred(across.size()) {}
+      across(rowFloats * static_cast<size_t>(std::min(2 * radius + 1, std::max(this->height, 1)))),
+      blurred(rowFloats * static_cast<size_t>(this->height)) {}
+
+float* RowByRowBlur::Across(int y) {
+  return &across[static_cast<size_t>(y % static_cast<int>(across.size() / std::max<size_t>(rowFloats, 1))) * rowFloats];
+}
 
 void RowByRowBlur::Row(int y, const float* row) {
   if (y != rowsCome || y >= height || width == 0) return;
@@ -42,7 +46,8 @@ void RowByRowBlur::Row(int y, const float* row) {
     std::copy_n(row + rowFloats - 3, 3, &padded[reach + rowFloats + i]);
   }
   std::copy_n(row, rowFloats, &padded[reach]);
-  float* out = &across[static_cast<size_t>(y) * rowFloats];
+  float* out = Across(y);
+  std::fill_n(out, rowFloats, 0.0f);
   for (size_t k = 0; k < kernel.size(); ++k) {
     const float weight = kernel[k];
     const float* in = &padded[k * 3];
@@ -58,7 +63,9 @@ void RowByRowBlur::Down(int y) {
   float* out = &blurred[static_cast<size_t>(y) * rowFloats];
   std::fill_n(out, rowFloats, 0.0f);
   for (int k = -radius; k <= radius; ++k) {
-    const float* in = &across[static_cast<size_t>(std::clamp(y + k, 0, height - 1)) * rowFloats];
+    const int from = std::clamp(y + k, 0, height - 1);
+    if (from >= rowsCome) continue;  // black: it adds nothing
+    const float* in = Across(from);
     const float weight = kernel[static_cast<size_t>(k + radius)];
     for (size_t j = 0; j < rowFloats; ++j) out[j] += weight * in[j];
   }

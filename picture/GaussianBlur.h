@@ -19,16 +19,21 @@ class RowByRowBlur {
   void Row(int y, const float* row);
   // The whole picture blurred, rows that never came counting as black.
   const std::vector<float>& Finish();
+  // The rows blurred down too, top first, which hold their final levels
+  // (every row after Finish), in the picture's place: width x 3 floats a row.
+  int RowsBlurred() const { return rowsDown; }
+  const float* Blurred() const { return blurred.data(); }
 
  private:
   void Down(int y);
+  float* Across(int y);  // row y blurred across, in a ring of the rows a row down reaches
 
   int width, height;
   size_t rowFloats;
   std::vector<float> kernel;
   int radius;
   std::vector<float> padded;   // a row with its edge pixels repeated `radius` times either side
-  std::vector<float> across;   // the rows blurred across
+  std::vector<float> across;   // the last 2 * radius + 1 rows blurred across, row y at y % (2 * radius + 1)
   std::vector<float> blurred;  // the rows blurred down too
   int rowsCome = 0, rowsDown = 0;
 };

@@ -17,6 +17,8 @@ bool FlipsTopBottom(int orientation) { return orientation == 3 || orientation ==
 
 bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
+bool RowsStayRows(int orientation) { return !SwapsSides(orientation) && !FlipsTopBottom(orientation); }
+
 void MirrorRow(const uint8_t* row, int width, size_t pixelBytes, uint8_t* mirrored) {
   for (int x = 0; x < width; ++x) {
     std::copy_n(row + static_cast<size_t>(width - 1 - x) * pixelBytes, pixelBytes, mirrored + static_cast<size_t>(x) * pixelBytes);

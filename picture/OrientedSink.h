@@ -14,6 +14,8 @@ bool SwapsSides(int orientation);
 // the shown picture.
 bool FlipsLeftRight(int orientation);
 bool FlipsTopBottom(int orientation);
+// True for the orientations 1 and 2, whose stored rows are the shown rows, top first.
+bool RowsStayRows(int orientation);
 // Copies a row of `width` pixels of `pixelBytes` each into `mirrored`, its
 // last pixel first.
 void MirrorRow(const uint8_t* row, int width, size_t pixelBytes, uint8_t* mirrored);

@@ -1,5 +1,7 @@
 #include "picture/PictureLoader.h"
 
+#include <optional>
+
 #include "picture/Bitmap.h"
 #include "picture/ComposedSink.h"
 #include "picture/JpegLoader.h"
@@ -56,11 +58,15 @@ bool DecodeBeside(FileSystem& files, const PictureSource& source, RowSink& sink,
   return beside.Finish() && whole;
 }
 
-bool ComposeBeside(FileSystem& files, const PictureSource& source, ComposedSink& composed, RowSink& sink,
-                   int jpegEighths) {
-  if (!DecodeBeside(files, source, composed, jpegEighths)) return false;
-  ThreadedSink writing(sink);
-  return composed.Finish(writing) && writing.Finish();
+bool ComposeBeside(FileSystem& files, const PictureSource& source, int width, int height, ScreenSize screen,
+                   const ComposeGeometry& geometry, RowSink& sink, int jpegEighths) {
+  // Made after the last row, the rows are written on a thread of their own
+  // while the next is composed; made as they come, on the resampling thread.
+  std::optional<ThreadedSink> writing;
+  if (!RowsStayRows(source.orientation)) writing.emplace(sink);
+  ComposedSink composed(width, height, source.orientation, jpegEighths / 8.0, screen, geometry,
+                        writing ? static_cast<RowSink&>(*writing) : sink);
+  return DecodeBeside(files, source, composed, jpegEighths) && composed.Finish() && (!writing || writing->Finish());
 }
 
 void CheckPicture(FileSystem& files, PictureSource source, Turn turn, TBitmap& bitmap, Check check) {
@@ -86,8 +92,7 @@ bool ComposePicture(FileSystem& files, const PictureSource& source, int width, i
   // The palette form would only lose colours the resampling makes anyway.
   PictureSource decoded = source;
   decoded.paletteDisplay = false;
-  ComposedSink composed(width, height, source.orientation, jpegEighths / 8.0, screen);
-  return ComposeBeside(files, decoded, composed, sink, jpegEighths);
+  return ComposeBeside(files, decoded, width, height, screen, ComposeFor(width, height, screen), sink, jpegEighths);
 }
 
 }  // namespace quellar

@@ -8,7 +8,7 @@
 
 namespace quellar {
 
-class ComposedSink;
+struct ComposeGeometry;
 class FileSystem;
 class TBitmap;
 
@@ -43,10 +43,12 @@ bool DecodeStored(FileSystem& files, const PictureSource& source, RowSink& sink,
 // The same with `sink` on a thread of its own beside the decoder, for a sink
 // that resamples: returns once the sink has taken every row.
 bool DecodeBeside(FileSystem& files, const PictureSource& source, RowSink& sink, int jpegEighths = 8);
-// DecodeBeside into `composed`, then its screen-sized picture into `sink`, which
-// writes each row on a thread of its own while the next is composed.
-bool ComposeBeside(FileSystem& files, const PictureSource& source, ComposedSink& composed, RowSink& sink,
-                   int jpegEighths = 8);
+// DecodeBeside into a ComposedSink placing the picture (shown `width` x
+// `height` at full size) by `geometry`, whose screen-sized picture goes to
+// `sink`: as it is made where its rows stay rows, else after the last row, each
+// row written on a thread of its own while the next is composed.
+bool ComposeBeside(FileSystem& files, const PictureSource& source, int width, int height, ScreenSize screen,
+                   const ComposeGeometry& geometry, RowSink& sink, int jpegEighths = 8);
 
 // Decodes the source's picture, shown `width` x `height` at full size, into a
 // picture made for the screen (the picture whole over a blurred copy of itself)

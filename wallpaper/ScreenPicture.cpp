@@ -38,8 +38,7 @@ bool MakeScreenPicture(FileSystem& files, const PictureSource& source, int width
   PictureSource decoded = source;
   decoded.paletteDisplay = false;
   if (layout == Layout::Whole) {
-    ComposedSink whole(width, height, source.orientation, 1.0, screen, WholeFor(width, height, screen));
-    return ComposeBeside(files, decoded, whole, sink);
+    return ComposeBeside(files, decoded, width, height, screen, WholeFor(width, height, screen), sink);
   }
   // The decoder's own shrink does the largest part of a big one.
   FilledSink filled(width, height, source.orientation, eighths / 8.0, screen, sink);

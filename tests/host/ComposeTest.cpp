@@ -148,12 +148,12 @@ class KeptRows : public RowSink {
 // with the orientation tag `orientation`.
 Bytes Composed(const Bytes& stored, int storedWidth, int storedHeight, int orientation, ScreenSize screen) {
   const bool sideways = orientation >= 5;
+  KeptRows kept;
   ComposedSink composed(sideways ? storedHeight : storedWidth, sideways ? storedWidth : storedHeight, orientation, 1.0,
-                        screen);
+                        screen, kept);
   composed.Begin(storedWidth, storedHeight, 24, {});
   for (int y = 0; y < storedHeight; ++y) composed.Row(y, &stored[static_cast<size_t>(y) * storedWidth * 3]);
-  KeptRows kept;
-  EXPECT_TRUE(composed.Finish(kept));
+  EXPECT_TRUE(composed.Finish());
   EXPECT_EQ(kept.width, screen.width);
   return kept.pixels;
 }
@@ -533,6 +533,39 @@ TEST(FilledSink, HandsRowsOnAsTheyAreMadeWhereTheyStayRows) {
   for (int y = 0; y < 32 && going; ++y) going = filled.Row(y, grey.data());
   EXPECT_FALSE(going);
   EXPECT_FALSE(filled.Finish());
+  EXPECT_EQ(stopping.rows, 1);
+}
+
+// A composed picture whose rows stay rows reaches its target while it is
+// decoded, each row once its part of the picture and of the backdrop is final;
+// a turned or upside-down one only at Finish. The same rows either way, and a
+// target that stops stops the decode.
+TEST(ComposedSink, HandsRowsOnAsTheyAreMadeWhereTheyStayRows) {
+  const int width = 40, height = 80;  // a portrait: fitted 32 x 64 over a 128 x 64 screen
+  Bytes stored(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<uint8_t>(i * 7 % 251);
+  for (int orientation : {1, 2, 3, 6}) {
+    SCOPED_TRACE(orientation);
+    const bool sideways = orientation >= 5;
+    const int storedWidth = sideways ? height : width, storedHeight = sideways ? width : height;
+    CountedRows target;
+    ComposedSink composed(width, height, orientation, 1.0, {128, 64}, target);
+    ASSERT_TRUE(composed.Begin(storedWidth, storedHeight, 24, {}));
+    for (int y = 0; y < storedHeight * 3 / 4; ++y) ASSERT_TRUE(composed.Row(y, &stored[static_cast<size_t>(y) * storedWidth * 3]));
+    EXPECT_EQ(target.rows > 0, orientation <= 2);
+    EXPECT_LT(target.rows, 64);  // the last rows wait for the picture's last rows
+    for (int y = storedHeight * 3 / 4; y < storedHeight; ++y) ASSERT_TRUE(composed.Row(y, &stored[static_cast<size_t>(y) * storedWidth * 3]));
+    EXPECT_TRUE(composed.Finish());
+    EXPECT_EQ(target.rows, 64);
+  }
+  CountedRows stopping;
+  stopping.rowsWanted = 1;
+  ComposedSink composed(width, height, 1, 1.0, {128, 64}, stopping);
+  ASSERT_TRUE(composed.Begin(width, height, 24, {}));
+  bool going = true;
+  for (int y = 0; y < height && going; ++y) going = composed.Row(y, &stored[static_cast<size_t>(y) * width * 3]);
+  EXPECT_FALSE(going);
+  EXPECT_FALSE(composed.Finish());
   EXPECT_EQ(stopping.rows, 1);
 }
 

@@ -81,7 +81,8 @@ TEST(ThreadedSink, ComposesTheSamePictureByteForByte) {
   for (const int orientation : {1, 6}) {
     std::vector<uint8_t> pictures[2];
     for (const bool threaded : {false, true}) {
-      ComposedSink composed(1400, 2000, orientation, 1.0, {64, 48});
+      KeptRows screen;
+      ComposedSink composed(1400, 2000, orientation, 1.0, {64, 48}, screen);
       if (threaded) {
         ThreadedSink beside(composed);
         ASSERT_TRUE(Feed(beside, orientation == 6 ? 2000 : 1400, orientation == 6 ? 1400 : 2000));
@@ -89,8 +90,7 @@ TEST(ThreadedSink, ComposesTheSamePictureByteForByte) {
       } else {
         ASSERT_TRUE(Feed(composed, orientation == 6 ? 2000 : 1400, orientation == 6 ? 1400 : 2000));
       }
-      KeptRows screen;
-      ASSERT_TRUE(composed.Finish(screen));
+      ASSERT_TRUE(composed.Finish());
       pictures[threaded] = screen.pixels;
     }
     EXPECT_EQ(pictures[0].size(), size_t{64} * 48 * 3);

@@ -107,7 +107,7 @@ void TMainForm::PictureRun(Installation& installation) {
   if (copy.machine == MachineKind::V && !registered) return TellUser(texts::kInstalledNextStart);
 
   // Monitors of both shapes each draw from the pictures of their own.
-  MonitorShapes shapes(platform, *folder, screens);
+  MonitorShapes shapes = ShapesOf(platform, *folder, screens);
   // The menu's "next picture" is a new day's choice at once; so is leaving out
   // the primary monitor's picture.
   const DayChoice day = back ? StepBackDay(platform, copy, back->picturePaths)

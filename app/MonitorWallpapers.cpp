@@ -39,11 +39,36 @@ bool ConvertedPictureIsGone(Platform& platform, const PictureFolder& folder, con
   return converted && !convertedPicturePath.empty() && platform.files.Find(convertedPicturePath).empty();
 }
 
+// How a picture of the span is read: the span is one file, so every picture is
+// converted, bitmaps too (by the system's decoder).
+PictureSource SpanPictureSource(Platform& platform, const PictureFolder& folder, const std::string& path) {
+  const std::string ext = folder.ExtensionOf(path);
+  PictureSource source;
+  source.path = path;
+  source.background = platform.desktop.BackgroundColour();
+  const std::optional<PictureFormat> format = ConvertedFormat(folder.KindOf(ext), MachineKind::N);
+  source.format = format.value_or(PictureFormat::System);
+  if (source.format == PictureFormat::System) {
+    source.systemDecoders = &platform.decoders;
+    source.formatName = ext.empty() ? "" : ext.substr(1);
+  }
+  return source;
+}
+
 }  // namespace
 
 std::vector<Monitor> TakeScreens(Platform& platform, const ProgramCopy& copy) {
   if (copy.machine != MachineKind::N || !MakesPicturesForScreen(copy.machine, copy.version)) return {};
   return MonitorsMadeFor(platform.screen.Monitors(), platform.screen.Size(), copy.version);
+}
+
+MonitorShapes ShapesOf(Platform& platform, const PictureFolder& folder, const std::vector<Monitor>& screens) {
+  return MonitorShapes(
+      platform.files,
+      [&platform, &folder](const std::string& name) {
+        return SpanPictureSource(platform, folder, folder.ProgramFolder() + name);
+      },
+      screens);
 }
 
 MonitorPictures ChooseMonitorPictures(Platform& platform, TRegistry& registry, const PictureFolder& folder,

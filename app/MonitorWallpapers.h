@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/DayChoice.h"
-#include "app/MonitorShapes.h"
 #include "app/PictureFolder.h"
+#include "wallpaper/MonitorShape.h"
 #include "wallpaper/Screens.h"
 
 namespace quellar {
@@ -15,6 +15,9 @@ class TRegistry;
 // N machines with Windows 7 or later: the monitors Wallpaper1.bmp is made for,
 // primary first; elsewhere none.
 std::vector<Monitor> TakeScreens(Platform& platform, const ProgramCopy& copy);
+
+// Which pictures suit each of `screens`, read as the span reads them.
+MonitorShapes ShapesOf(Platform& platform, const PictureFolder& folder, const std::vector<Monitor>& screens);
 
 // Each monitor's picture beside the day's, and whether Wallpaper1.bmp must be
 // made again on a day that keeps its picture.

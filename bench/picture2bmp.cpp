@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,25 +102,14 @@ std::vector<std::string> DrawForMonitors(quellar::FileSystem& files, const std::
   if (names.empty()) throw quellar::Exception("no .jpg in " + folder);
   std::sort(names.begin(), names.end());
   const std::string prefix = folder + "/";
-  std::map<std::string, quellar::Shape> read;
-  auto suitsFor = [&](const quellar::Monitor& m) -> quellar::SuitsMonitor {
-    if (!quellar::OfBothShapes(monitors)) return {};
-    return [&, monitor = quellar::ShapeOf(m.width, m.height)](const std::string& name) {
-      if (!read.count(name)) {
-        quellar::TBitmap bitmap;
-        quellar::CheckPicture(files, quellar::BenchPicture(prefix + name), quellar::Turn::Upright, bitmap,
-                              quellar::Check::BeforeConversion);
-        read[name] = quellar::ShapeOf(bitmap.Width(), bitmap.Height());
-      }
-      return quellar::Suits(read[name], monitor);
-    };
-  };
+  quellar::MonitorShapes shapes(
+      files, [&](const std::string& name) { return quellar::BenchPicture(prefix + name); }, monitors);
   quellar::SeededRandom random;
   random.Seed(1);
   quellar::ChoosingRound round;
-  std::vector<std::string> paths = {prefix + round.Choose(names, prefix, "", random, suitsFor(monitors[0]))};
+  std::vector<std::string> paths = {prefix + round.Choose(names, prefix, "", random, shapes.For(0))};
   for (size_t i = 1; i < monitors.size(); ++i) {
-    paths.push_back(prefix + quellar::PickMonitorPictureName(names, prefix, "", paths, random, suitsFor(monitors[i])));
+    paths.push_back(prefix + quellar::PickMonitorPictureName(names, prefix, "", paths, random, shapes.For(i)));
   }
   return paths;
 }

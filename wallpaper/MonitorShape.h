@@ -1,11 +1,16 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "picture/PictureSource.h"
 #include "platform/Screen.h"
 
 namespace quellar {
+
+class FileSystem;
 
 enum class Shape { Landscape, Portrait, Square };
 
@@ -30,5 +35,26 @@ constexpr int kMaxShapeDraws = 16;
 // The first of `draw`'s names that `suits` (without it, the first drawn), or
 // the last of kMaxShapeDraws draws.
 std::string DrawSuiting(const std::function<std::string()>& draw, const SuitsMonitor& suits);
+
+// Where `monitors` are of both shapes, which pictures suit each: a picture's
+// shape, as its orientation tag turns it, is read from its header (the file
+// `sourceOf` gives for its listed name) when a draw first considers it, once.
+class MonitorShapes {
+ public:
+  MonitorShapes(FileSystem& files, std::function<PictureSource(const std::string& name)> sourceOf,
+                const std::vector<Monitor>& monitors);
+
+  // For monitor `index` (0: the primary); null where any picture suits it.
+  SuitsMonitor For(size_t index);
+
+ private:
+  // Nullopt for a picture whose header cannot be read: it suits no monitor.
+  std::optional<Shape> ShapeOfPicture(const std::string& name);
+
+  FileSystem& files;
+  std::function<PictureSource(const std::string& name)> sourceOf;
+  std::vector<Shape> monitorShapes;  // empty where the monitors are all of one shape
+  std::map<std::string, std::optional<Shape>> pictureShapes;
+};
 
 }  // namespace quellar

@@ -60,8 +60,10 @@ const uint16_t* BackdropRows::Line(int alongY, bool besideThePicture) {
     line.at = alongY;
     line.partsSpread = 0;
     for (int i = 0; i < grid.cellsAlongX; ++i) {
-      const float* cell = grid.cells + static_cast<size_t>(i) * grid.strideX + static_cast<size_t>(alongY) * grid.strideY;
-      for (int c = 0; c < 3; ++c) line.cells[static_cast<size_t>(i) * 4 + static_cast<size_t>(c)] = cell[c] * kBackdropShade * 256;
+      const float* cell =
+          grid.cells + static_cast<size_t>(i) * grid.strideX + static_cast<size_t>(alongY) * grid.strideY;
+      float* shaded = &line.cells[static_cast<size_t>(i) * 4];
+      for (int c = 0; c < 3; ++c) shaded[c] = cell[c] * kBackdropShade * 256;
     }
   }
   // Beside the picture, its own columns are never shown.
@@ -119,7 +121,8 @@ void BackdropRows::Make(int y, bool besideThePicture, uint8_t* row) {
   const uint16_t* below = Line(span.high, besideThePicture);
   for (int part = 0; part < 3; ++part) {
     if (part == 1 && besideThePicture) continue;
-    Blend(above, below, low, high, static_cast<size_t>(parts[part].from) * 3, static_cast<size_t>(parts[part].to) * 3, row);
+    Blend(above, below, low, high, static_cast<size_t>(parts[part].from) * 3,
+          static_cast<size_t>(parts[part].to) * 3, row);
   }
 }
 

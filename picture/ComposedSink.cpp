@@ -107,8 +107,9 @@ void ComposedSink::Prepare() {
   const size_t gridRow = static_cast<size_t>(gridWidth) * 3;
   const GridLayout grid = sideways ? GridLayout{blur->Blurred(), gridRow, 3, gridHeight, gridWidth}
                                    : GridLayout{blur->Blurred(), 3, gridRow, gridWidth, gridHeight};
-  backdropRows = std::make_unique<BackdropRows>(grid, screen, gridStep, FlipsLeftRight(orientation), FlipsTopBottom(orientation),
-                                                geometry.fitX, geometry.fitX + geometry.fitWidth);
+  backdropRows = std::make_unique<BackdropRows>(grid, screen, gridStep, FlipsLeftRight(orientation),
+                                                FlipsTopBottom(orientation), geometry.fitX,
+                                                geometry.fitX + geometry.fitWidth);
 
   const double fitStepAcross = static_cast<double>(storedWidth) / fitStoredWidth * decodeScale;
   const double fitStepDown = static_cast<double>(storedHeight) / fitStoredHeight * decodeScale;
@@ -161,7 +162,8 @@ bool ComposedSink::Row(int y, const uint8_t* pixels) {
 
 bool ComposedSink::Final(int y) const {
   const int fitY = y - geometry.fitY;
-  return backdropRows->LastLineOf(y) < blur->RowsBlurred() && (fitY < 0 || fitY >= geometry.fitHeight || fitY < fittedRows);
+  return backdropRows->LastLineOf(y) < blur->RowsBlurred() &&
+         (fitY < 0 || fitY >= geometry.fitHeight || fitY < fittedRows);
 }
 
 // The fitted picture is kept as the screen shows it, turned as each row comes
@@ -195,7 +197,8 @@ void ComposedSink::HandOn(int y) {
   backdropRows->Make(y, fitRow, row.data());
   if (fitRow) {
     const size_t fitRowBytes = static_cast<size_t>(g.fitWidth) * 3;
-    std::copy_n(&fitted[static_cast<size_t>(y - g.fitY) * fitRowBytes], fitRowBytes, &row[static_cast<size_t>(g.fitX) * 3]);
+    std::copy_n(&fitted[static_cast<size_t>(y - g.fitY) * fitRowBytes], fitRowBytes,
+                &row[static_cast<size_t>(g.fitX) * 3]);
   }
   stopped = !target.Row(y, row.data());
   nextRow = y + 1;
